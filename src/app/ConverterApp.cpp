@@ -1,0 +1,23 @@
+#include "app/ConverterApp.h"
+
+#include "app/ConversionPass.h"
+
+namespace {
+
+// Stands in for a converter whose legacy format is not supported yet: it
+// reads nothing, so its legacy files stay.
+struct UnsupportedConverter {
+  bool LoadLegacy(const char*) { return false; }
+  bool SaveXml(const char*) { return false; }
+};
+
+}  // namespace
+
+bool ConverterApp::InitInstance() {
+  try {
+    RunConversionPass<UnsupportedConverter, UnsupportedConverter>();
+  } catch (...) {
+    // Nothing is ever reported; the legacy files that were not converted stay.
+  }
+  return false;
+}

@@ -1,0 +1,22 @@
+#include "app/CurrentDirGuard.h"
+
+#include "platform/Platform.h"
+
+namespace {
+
+// The legacy client's path buffer, its NUL included.
+constexpr int32_t kSavedPathSize = 260;
+
+}  // namespace
+
+CurrentDirGuard::CurrentDirGuard(const char* path) {
+  platform::Platform& fs = platform::CurrentPlatform();
+  fs.GetCurrentDir(savedPath_.GetBuffer(kSavedPathSize + 1), kSavedPathSize);
+  entered_ = fs.SetCurrentDir(path);
+}
+
+CurrentDirGuard::~CurrentDirGuard() {
+  // GetBuffer left the length at 261, so a change back is always tried; an
+  // empty saved text (nothing could be saved) makes it fail harmlessly.
+  if (savedPath_.GetLength() != 0) platform::CurrentPlatform().SetCurrentDir(savedPath_.GetText());
+}

@@ -1,0 +1,26 @@
+#ifndef CFG2XCF_APP_CURRENTDIRGUARD_H_
+#define CFG2XCF_APP_CURRENTDIRGUARD_H_
+
+#include "util/String.h"
+
+// Saves the current directory, tries to make `path` current, and makes the
+// saved directory current again when it ends. A directory that does not fit
+// the 260-byte buffer of the legacy client is not saved and so not restored.
+class CurrentDirGuard {
+ public:
+  // `path` may be relative or empty; a failed change leaves the current
+  // directory where it was. Throws std::bad_alloc when memory runs out.
+  explicit CurrentDirGuard(const char* path);
+  ~CurrentDirGuard();
+  CurrentDirGuard(const CurrentDirGuard&) = delete;
+  CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
+
+  // Whether the change into `path` succeeded.
+  bool Entered() const { return entered_; }
+
+ private:
+  String savedPath_;
+  bool entered_;
+};
+
+#endif  // CFG2XCF_APP_CURRENTDIRGUARD_H_

@@ -1,0 +1,64 @@
+#include "platform/AtomicStore.h"
+
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+// Temporary names tried before giving up: path + "." + n + ".tmp".
+constexpr int kTemporaryNameAttempts = 100;
+
+// Writes all `size` bytes, repeating after short and interrupted writes.
+bool WriteAll(Platform& fs, FileHandle file, const char* data, size_t size) {
+  while (size > 0) {
+    size_t done = 0;
+    switch (fs.Write(file, data, size, &done)) {
+      case IoStatus::kInterrupted:
+        continue;
+      case IoStatus::kFailed:
+        return false;
+      case IoStatus::kOk:
+        if (done == 0 || done > size) return false;
+        data += done;
+        size -= done;
+        break;
+    }
+  }
+  return true;
+}
+
+// Creates a new temporary file beside `path`; its name goes to `*temporary`.
+FileHandle CreateTemporary(Platform& fs, const char* path, const FileAttributes& attributes,
+                           std::string* temporary) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    *temporary = std::string(path) + "." + std::to_string(attempt) + ".tmp";
+    bool exists = false;
+    const FileHandle file = fs.CreateExclusive(temporary->c_str(), attributes, &exists);
+    if (file.IsOpen() || !exists) return file;
+  }
+  return FileHandle{};
+}
+
+}  // namespace
+
+bool StoreFileAtomically(const char* path, const char* data, size_t size) {
+  Platform& fs = CurrentPlatform();
+  FileAttributes attributes;
+  const TargetKind target = fs.InspectTarget(path, &attributes);
+  if (target == TargetKind::kUnwritable || target == TargetKind::kOther) return false;
+
+  std::string temporary;
+  const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
+  if (!file.IsOpen()) return false;
+  const bool written = WriteAll(fs, file, data, size) && fs.Sync(file);
+  const bool closed = fs.Close(file);
+  if (!written || !closed || !fs.Rename(temporary.c_str(), path)) {
+    fs.DeleteFile(temporary.c_str());
+    return false;
+  }
+  return fs.SyncDirectoryOf(path);
+}
+
+}  // namespace platform

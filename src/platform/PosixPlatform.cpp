@@ -1,0 +1,148 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+
+int Descriptor(FileHandle file) { return static_cast<int>(file.value); }
+
+FileHandle Handle(int descriptor) { return FileHandle{descriptor < 0 ? -1 : descriptor}; }
+
+IoStatus StatusOf(ssize_t result, size_t* done) {
+  if (result >= 0) {
+    *done = static_cast<size_t>(result);
+    return IoStatus::kOk;
+  }
+  *done = 0;
+  return errno == EINTR ? IoStatus::kInterrupted : IoStatus::kFailed;
+}
+
+// Folder part of `path`: everything before its last slash, "." when none.
+std::string FolderOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return ".";
+  if (slash == path) return "/";
+  return std::string(path, static_cast<size_t>(slash - path));
+}
+
+class PosixPlatform final : public Platform {
+ public:
+  bool GetCurrentDir(char* buffer, uint32_t size) override {
+    if (size == 0) return false;
+    if (getcwd(buffer, size) != nullptr) return true;
+    buffer[0] = '\0';
+    return false;
+  }
+
+  bool SetCurrentDir(const char* path) override { return chdir(path) == 0; }
+
+  bool ListCurrentDir(std::vector<std::string>* names) override {
+    DIR* dir = opendir(".");
+    if (dir == nullptr) return false;
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+        names->emplace_back(entry->d_name);
+      }
+      errno = 0;
+    }
+    const bool complete = errno == 0;
+    closedir(dir);
+    return complete;
+  }
+
+  bool DeleteFile(const char* name) override { return unlink(name) == 0; }
+
+  FileHandle OpenForReading(const char* name) override {
+    // Non-blocking and without a controlling terminal, so that a FIFO or a
+    // device cannot stall the open; only a regular file is then accepted.
+    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return FileHandle{};
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(fd);
+      return FileHandle{};
+    }
+    return Handle(fd);
+  }
+
+  IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override {
+    return StatusOf(read(Descriptor(file), buffer, size), done);
+  }
+
+  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
+    struct stat info;
+    if (lstat(path, &info) != 0) return errno == ENOENT ? TargetKind::kMissing : TargetKind::kOther;
+    if (S_ISLNK(info.st_mode)) return TargetKind::kLink;
+    if (!S_ISREG(info.st_mode)) return TargetKind::kOther;
+    // The same test the file's replacement by truncation would have made.
+    const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return TargetKind::kUnwritable;
+    close(fd);
+    attributes->present = true;
+    attributes->mode = static_cast<uint32_t>(info.st_mode & 07777);
+    attributes->owner = info.st_uid;
+    attributes->group = info.st_gid;
+    return TargetKind::kWritable;
+  }
+
+  FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
+                             bool* exists) override {
+    const int fd =
+        open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+    *exists = fd < 0 && errno == EEXIST;
+    if (fd < 0) return FileHandle{};
+    if (attributes.present) {
+      // Owner first: changing it may clear set-id bits that fchmod restores.
+      // Only a privileged process can give the file away; for any other the
+      // new file simply stays its creator's.
+      if (fchown(fd, static_cast<uid_t>(attributes.owner), static_cast<gid_t>(attributes.group)) !=
+          0) {
+      }
+      if (fchmod(fd, static_cast<mode_t>(attributes.mode)) != 0) {
+        close(fd);
+        unlink(path);
+        return FileHandle{};
+      }
+    }
+    return Handle(fd);
+  }
+
+  IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override {
+    return StatusOf(write(Descriptor(file), data, size), done);
+  }
+
+  bool Sync(FileHandle file) override { return fsync(Descriptor(file)) == 0; }
+
+  // Never retried: a failed close has released the descriptor all the same.
+  bool Close(FileHandle file) override { return close(Descriptor(file)) == 0; }
+
+  bool Rename(const char* from, const char* to) override { return rename(from, to) == 0; }
+
+  bool SyncDirectoryOf(const char* path) override {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    close(fd);
+    return synced;
+  }
+};
+
+}  // namespace
+
+Platform& NativePlatform() {
+  static PosixPlatform native;
+  return native;
+}
+
+}  // namespace platform

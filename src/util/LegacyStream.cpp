@@ -1,0 +1,115 @@
+#include "util/LegacyStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+void EncodeLittleEndian(uint32_t value, unsigned char bytes[4]) {
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t DecodeLittleEndian(const unsigned char bytes[4]) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  return value;
+}
+
+}  // namespace
+
+LegacyStream::LegacyStream(const char* name)
+    : file_(platform::CurrentPlatform().OpenForReading(name)), failed_(!file_.IsOpen()) {}
+
+LegacyStream::~LegacyStream() {
+  if (file_.IsOpen()) platform::CurrentPlatform().Close(file_);
+}
+
+bool LegacyStream::Refill() {
+  for (;;) {
+    size_t done = 0;
+    switch (platform::CurrentPlatform().Read(file_, buffer_, sizeof buffer_, &done)) {
+      case platform::IoStatus::kInterrupted:
+        continue;
+      case platform::IoStatus::kFailed:
+        return false;
+      case platform::IoStatus::kOk:
+        position_ = 0;
+        filled_ = std::min(done, sizeof buffer_);
+        return filled_ > 0;
+    }
+  }
+}
+
+size_t LegacyStream::Supply(unsigned char* target, size_t size) {
+  size_t supplied = 0;
+  while (!failed_ && supplied < size) {
+    if (position_ == filled_ && !Refill()) {
+      failed_ = true;
+      break;
+    }
+    const size_t n = std::min(size - supplied, filled_ - position_);
+    std::memcpy(target + supplied, buffer_ + position_, n);
+    position_ += n;
+    supplied += n;
+  }
+  return supplied;
+}
+
+bool LegacyStream::MatchSignature(const char* signature) {
+  const size_t size = std::strlen(signature);
+  std::vector<unsigned char> bytes(size);
+  return Supply(bytes.data(), size) == size && std::memcmp(bytes.data(), signature, size) == 0;
+}
+
+void LegacyStream::ReadUInt32(uint32_t* target) {
+  unsigned char bytes[4];
+  EncodeLittleEndian(*target, bytes);
+  Supply(bytes, sizeof bytes);
+  *target = DecodeLittleEndian(bytes);
+}
+
+void LegacyStream::ReadInt32(int32_t* target) {
+  uint32_t bits = static_cast<uint32_t>(*target);
+  ReadUInt32(&bits);
+  *target = static_cast<int32_t>(bits);
+}
+
+void LegacyStream::ReadFloat(float* target) {
+  uint32_t bits;
+  std::memcpy(&bits, target, sizeof bits);
+  ReadUInt32(&bits);
+  std::memcpy(target, &bits, sizeof bits);
+}
+
+void LegacyStream::ReadBlock(void* target, size_t size) {
+  Supply(static_cast<unsigned char*>(target), size);
+}
+
+void LegacyStream::Skip(size_t size) {
+  unsigned char scratch[256];
+  while (size > 0 && !failed_) {
+    const size_t n = std::min(size, sizeof scratch);
+    Supply(scratch, n);
+    size -= n;
+  }
+}
+
+bool LegacyStream::ReadString(String* target, uint32_t limit) {
+  if (failed_) return false;
+  uint32_t count = 0;
+  ReadUInt32(&count);
+  if (count > limit) {
+    target->Assign("");
+    return false;
+  }
+  // Zeroed, so that a text cut short by the end of the file ends where the
+  // supplied bytes end.
+  std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(count) + 1]());
+  if (!text) return false;
+  Supply(reinterpret_cast<unsigned char*>(text.get()), count);
+  target->Assign(text.get());
+  return true;
+}

@@ -1,0 +1,68 @@
+#ifndef CFG2XCF_UTIL_LEGACYSTREAM_H_
+#define CFG2XCF_UTIL_LEGACYSTREAM_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "util/String.h"
+
+// The longest string every legacy reader accepts, in bytes.
+constexpr uint32_t kLegacyStringLimit = 1024;
+
+// Reads the fields of a legacy settings file: little-endian fixed-width
+// fields and blocks, and strings prefixed by an unsigned 32-bit byte count.
+//
+// The stream is good or failed. It fails when the file cannot be opened or
+// when a read supplies fewer bytes than it asked for; it stays failed. The
+// read that meets the end of the file fills the first bytes of its target
+// (an integer's low-order bytes) and leaves the rest as they were; every
+// later read leaves its target unchanged.
+//
+//   LegacyStream in("jarvui.cfg");
+//   if (!in.MatchSignature("JARVUICFG1001")) return false;
+//   in.ReadInt32(&value);
+class LegacyStream {
+ public:
+  // Opens an existing regular file without creating it; a missing file, a
+  // directory or any other special file leaves the stream failed.
+  explicit LegacyStream(const char* name);
+  ~LegacyStream();  // closes the file
+  LegacyStream(const LegacyStream&) = delete;
+  LegacyStream& operator=(const LegacyStream&) = delete;
+
+  bool IsFailed() const { return failed_; }
+
+  // Reads as many bytes as `signature` has (without its NUL) and compares
+  // them; false for a short file or any differing byte.
+  bool MatchSignature(const char* signature);
+
+  void ReadFlag(uint8_t* target) { ReadBlock(target, 1); }
+  void ReadInt32(int32_t* target);
+  void ReadUInt32(uint32_t* target);
+  void ReadFloat(float* target);
+  // Copies the next `size` bytes in file order into `target`.
+  void ReadBlock(void* target, size_t size);
+  // Reads and discards `size` bytes.
+  void Skip(size_t size);
+
+  // Reads a counted string into `target`. A failed stream: false, target
+  // unchanged. A count above `limit`: target emptied, false, and the text
+  // bytes are not skipped. Otherwise the target takes the text bytes that
+  // the file supplied, up to the first NUL among them, and the result is
+  // true (also when the file ends inside the count or the text).
+  bool ReadString(String* target, uint32_t limit);
+
+ private:
+  // Copies up to `size` bytes into `target`; returns how many it supplied.
+  size_t Supply(unsigned char* target, size_t size);
+  bool Refill();
+
+  platform::FileHandle file_;
+  bool failed_;
+  unsigned char buffer_[16 * 1024];
+  size_t position_ = 0;  // next unread byte of buffer_
+  size_t filled_ = 0;    // bytes of buffer_ holding file data
+};
+
+#endif  // CFG2XCF_UTIL_LEGACYSTREAM_H_

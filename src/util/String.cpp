@@ -1,0 +1,143 @@
+#include "util/String.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int64_t kMaxLength = INT32_MAX - 1;  // so that length + 1 fits a block size
+
+// A block of `size` bytes, or null when it cannot be had.
+char* Allocate(int64_t size) {
+  if (size <= 0 || size > kMaxLength + 1) return nullptr;
+  return new (std::nothrow) char[static_cast<size_t>(size)];
+}
+
+int32_t Measure(const char* text) { return static_cast<int32_t>(std::strlen(text)); }
+
+}  // namespace
+
+String::String() : buffer_(nullptr), length_(0) { Assign(static_cast<const char*>(nullptr)); }
+
+String::String(const char* text) : buffer_(nullptr), length_(0) { Assign(text); }
+
+String::String(const String& other) : buffer_(nullptr), length_(0) { Assign(other.buffer_); }
+
+String& String::operator=(const String& other) { return Assign(other); }
+
+String::~String() { delete[] buffer_; }
+
+String& String::Assign(const String& other) { return Assign(other.buffer_); }
+
+String& String::Assign(const char* text) {
+  if (buffer_ != nullptr && text == buffer_) return *this;
+  const int64_t length = text != nullptr ? static_cast<int64_t>(std::strlen(text)) : 0;
+  char* block = Allocate(length + 1);
+  if (block != nullptr) {
+    if (length > 0) std::memcpy(block, text, static_cast<size_t>(length));
+    block[length] = '\0';
+  }
+  // Copied before the old block goes, so `text` may lie inside it.
+  delete[] buffer_;
+  buffer_ = block;
+  length_ = block != nullptr ? static_cast<int32_t>(length) : 0;
+  return *this;
+}
+
+String& String::Append(const char* text) {
+  if (text == nullptr) return *this;
+  const int64_t added = static_cast<int64_t>(std::strlen(text));
+  const int64_t length = static_cast<int64_t>(length_) + added;
+  char* block = Allocate(length + 1);
+  if (block == nullptr) return *this;
+  if (length_ > 0) std::memcpy(block, buffer_, static_cast<size_t>(length_));
+  std::memcpy(block + length_, text, static_cast<size_t>(added));
+  block[length] = '\0';
+  delete[] buffer_;
+  buffer_ = block;
+  length_ = static_cast<int32_t>(length);
+  return *this;
+}
+
+String& String::Append(char c) {
+  const char text[2] = {c, '\0'};
+  return Append(text);
+}
+
+int32_t String::Compare(const char* text) const {
+  if (buffer_ == nullptr) return text != nullptr && text[0] != '\0' ? -1 : 0;
+  if (text == nullptr) return length_ != 0 ? 1 : 0;
+  return std::strcmp(buffer_, text) == 0 ? 0 : 1;
+}
+
+int32_t String::Find(const char* needle, int32_t start) const {
+  if (needle == nullptr || buffer_ == nullptr || start >= length_ || start < 0) return -1;
+  const char* found = std::strstr(buffer_ + start, needle);
+  return found != nullptr ? static_cast<int32_t>(found - buffer_) : -1;
+}
+
+int32_t String::Replace(const char* from, const char* to) {
+  if (from == nullptr || from[0] == '\0') return 0;
+  if (to == nullptr) to = "";
+  const int32_t fromLength = Measure(from);
+  const int64_t toLength = static_cast<int64_t>(std::strlen(to));
+
+  int32_t count = 0;
+  for (int32_t at = Find(from, 0); at >= 0; at = Find(from, at + fromLength)) ++count;
+  if (count == 0) return 0;
+
+  const int64_t length = length_ + count * (toLength - fromLength);
+  char* block = Allocate(length + 1);
+  if (block == nullptr) throw std::bad_alloc();
+  char* out = block;
+  int32_t copied = 0;  // end of the previous occurrence
+  for (int32_t at = Find(from, 0); at >= 0; at = Find(from, at + fromLength)) {
+    std::memcpy(out, buffer_ + copied, static_cast<size_t>(at - copied));
+    out += at - copied;
+    std::memcpy(out, to, static_cast<size_t>(toLength));
+    out += toLength;
+    copied = at + fromLength;
+  }
+  std::memcpy(out, buffer_ + copied, static_cast<size_t>(length_ - copied));
+  block[length] = '\0';
+  delete[] buffer_;
+  buffer_ = block;
+  length_ = static_cast<int32_t>(length);
+  return count;
+}
+
+String& String::Delete(int32_t start, int32_t count) {
+  if (start < 0) start += length_;
+  if (start < 0) start = 0;
+  if (start >= length_ || count < 1) return *this;
+  if (static_cast<int64_t>(start) + count >= length_) {
+    buffer_[start] = '\0';
+    length_ = start;
+    return *this;
+  }
+  std::memmove(buffer_ + start, buffer_ + start + count,
+               static_cast<size_t>(length_ - start - count));
+  length_ -= count;
+  buffer_[length_] = '\0';
+  return *this;
+}
+
+char* String::GetBuffer(int32_t size) {
+  if (size < 0) size = 0;
+  if (length_ != 0 && static_cast<int64_t>(size) <= static_cast<int64_t>(length_) + 1) {
+    return buffer_;
+  }
+  char* block = Allocate(static_cast<int64_t>(size) + 1);
+  if (block == nullptr) throw std::bad_alloc();
+  // The old text with its NUL goes to the front; the block always has room
+  // for it, since either the old text is empty or `size` exceeds it.
+  if (buffer_ != nullptr) {
+    std::memcpy(block, buffer_, static_cast<size_t>(length_) + 1);
+  } else {
+    block[0] = '\0';
+  }
+  delete[] buffer_;
+  buffer_ = block;
+  length_ = size;
+  return buffer_;
+}

@@ -1,0 +1,22 @@
+#ifndef CFG2XCF_XML_ATTRIBUTETEXT_H_
+#define CFG2XCF_XML_ATTRIBUTETEXT_H_
+
+#include <cstdint>
+#include <string>
+
+// The text forms of typed attribute values. They are fixed here, not taken
+// from the C library, so that every platform writes the same bytes.
+
+// Decimal with a leading "-" for negative values, as "%d".
+std::string IntText(int32_t value);
+
+// Red, green and blue (bits 0-7, 8-15, 16-23) as "r,g,b"; bits 24-31 are
+// ignored.
+std::string ColorText(uint32_t colour);
+
+// Fixed notation with six digits after the point and the exactly rounded
+// digits, as glibc's "%f" (NaN: "nan" or "-nan" by its sign bit; "inf",
+// "-inf"), cut after its 19th character.
+std::string DoubleText(double value);
+
+#endif  // CFG2XCF_XML_ATTRIBUTETEXT_H_

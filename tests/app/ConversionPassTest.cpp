@@ -1,0 +1,186 @@
+#include "app/ConversionPass.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/ConverterApp.h"
+#include "support/FaultyPlatform.h"
+#include "support/LegacyBytes.h"
+#include "support/TempFolder.h"
+#include "util/LegacyStream.h"
+#include "xml/XmlWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = FaultyPlatform::Fault;
+
+// A converter of a made-up legacy format: the signature "STANDIN1", then one
+// counted text, which its document carries as an attribute. It follows the
+// converter contract the way the real converters do.
+class StandInConverter {
+ public:
+  bool LoadLegacy(const char* name) {
+    try {
+      LegacyStream in(name);
+      if (!in.MatchSignature("STANDIN1")) return false;
+      in.ReadString(&text_, kLegacyStringLimit);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool SaveXml(const char* name) {
+    try {
+      String output;
+      if (!MakeOutputName(name, &output)) return false;
+      XmlWriter writer(output.GetText());
+      BeginDocument(&writer, "StandIn");
+      writer.AddAttribute("text", text_.GetText());
+      writer.EndElement();
+      return writer.Finish();
+    } catch (...) {
+      return false;
+    }
+  }
+
+ private:
+  String text_;  // starts empty in every new converter
+};
+
+std::string Legacy(const std::string& text) {
+  return LegacyBytes().Raw("STANDIN1").Text(text).bytes();
+}
+
+std::string Converted(const std::string& text) {
+  return "<!-- This is a generated configuration file. -->\r\n"
+         "<!-- DO NOT EDIT! -->\r\n"
+         "<StandIn configversion=\"1.00\" text=\"" +
+         text + "\"/>\r\n";
+}
+
+void RunPass() { RunConversionPass<StandInConverter, StandInConverter>(); }
+
+using Names = std::vector<std::string>;
+
+class ConversionPassTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(fs::current_path(), folder_.path()); }
+  TempFolder folder_;
+};
+
+TEST_F(ConversionPassTest, EmptyFolderChangesNothing) {
+  RunPass();
+  EXPECT_EQ(ListFolder("."), Names{});
+  EXPECT_FALSE(ConverterApp().InitInstance());
+  EXPECT_EQ(ListFolder("."), Names{});
+}
+
+TEST_F(ConversionPassTest, ClientConfigurationIsConvertedAndReplacesAnOldDocument) {
+  WriteFile("jarvui.cfg", Legacy("main & more"));
+  WriteFile("jarvui.xcf", "old document");
+  RunPass();
+  EXPECT_EQ(ListFolder("."), Names{"jarvui.xcf"});
+  EXPECT_EQ(ReadFile("jarvui.xcf"), Converted("main &amp; more"));
+}
+
+TEST_F(ConversionPassTest, PresetsTakePartByTheirExactSuffix) {
+  WriteFile("jarvui.cfg", "WRONGSIG");
+  fs::create_directories("userpresets/d.cfg");
+  WriteFile("userpresets/a.cfg", Legacy("A"));
+  WriteFile("userpresets/b.cfg", "STANDIN2");  // wrong signature
+  WriteFile("userpresets/c.txt", Legacy("C"));
+  WriteFile("userpresets/x.CFG", Legacy("X"));
+  WriteFile("userpresets/.cfg", Legacy("dot"));
+  WriteFile("userpresets/e.cfg", LegacyBytes().Raw("STANDIN1").bytes());  // no text
+  RunPass();
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "userpresets"}));
+  const Names after{".xcf", "a.xcf", "b.cfg", "c.txt", "d.cfg", "e.xcf", "x.CFG"};
+  EXPECT_EQ(ListFolder("userpresets"), after);
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), Converted("A"));
+  EXPECT_EQ(ReadFile("userpresets/.xcf"), Converted("dot"));
+  // Nothing is carried over from the preset converted before.
+  EXPECT_EQ(ReadFile("userpresets/e.xcf"), Converted(""));
+
+  RunPass();  // a second run finds nothing left to convert
+  EXPECT_EQ(ListFolder("userpresets"), after);
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), Converted("A"));
+}
+
+TEST_F(ConversionPassTest, WrittenFilesAreNeverVisited) {
+  // a.cfg.cfg gives a.xcf.xcf; were that name a legacy name it would be
+  // converted again. The temporaries end in ".tmp".
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg.cfg", Legacy("A"));
+  FaultyPlatform logging(Fault::kNone);
+  RunPass();
+  EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf.xcf"});
+  int creates = 0;
+  for (const std::string& call : logging.calls) creates += call.rfind("create ", 0) == 0;
+  EXPECT_EQ(creates, 1);
+}
+
+TEST_F(ConversionPassTest, PresetFolderThatIsNoFolderIsSkipped) {
+  WriteFile("userpresets", Legacy("not a folder"));
+  WriteFile("jarvui.cfg", Legacy("main"));
+  RunPass();
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+}
+
+TEST_F(ConversionPassTest, FifosAreLeftAloneAndNeverWaitedFor) {
+  fs::create_directory("userpresets");
+  ASSERT_EQ(system("mkfifo jarvui.cfg userpresets/f.cfg"), 0);
+  WriteFile("userpresets/a.cfg", Legacy("A"));
+  RunPass();  // would block forever if a FIFO were opened for reading
+  EXPECT_TRUE(fs::is_fifo("jarvui.cfg"));
+  EXPECT_TRUE(fs::is_fifo("userpresets/f.cfg"));
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "f.cfg"}));
+}
+
+// A storing step that fails keeps the legacy file; the output is as before
+// unless the rename already happened.
+TEST_F(ConversionPassTest, FailedStoringKeepsTheLegacyFile) {
+  const Fault faults[] = {Fault::kCreate, Fault::kShortWriteThenError,
+                          Fault::kInterruptedWriteThenError, Fault::kSync, Fault::kClose,
+                          Fault::kRename, Fault::kSyncDirectory};
+  for (const Fault fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    WriteFile("jarvui.cfg", Legacy("new"));
+    WriteFile("jarvui.xcf", "old");
+    FaultyPlatform faulty(fault);
+    RunPass();
+    EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("new"));
+    EXPECT_EQ(ReadFile("jarvui.xcf"), fault == Fault::kSyncDirectory ? Converted("new") : "old");
+    EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf"}));
+  }
+}
+
+TEST_F(ConversionPassTest, LegacyFileIsDeletedOnlyAfterTheFolderSync) {
+  WriteFile("jarvui.cfg", Legacy("new"));
+  FaultyPlatform logging(Fault::kNone);
+  RunPass();
+  const Names& calls = logging.calls;
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[calls.size() - 3], "rename jarvui.xcf.0.tmp jarvui.xcf");
+  EXPECT_EQ(calls[calls.size() - 2], "syncdir");
+  EXPECT_EQ(calls.back(), "delete jarvui.cfg");
+}
+
+// Converters catch their own errors; should one escape anyway, the current
+// directory is still restored on the way out.
+TEST_F(ConversionPassTest, EscapingErrorStillRestoresTheDirectory) {
+  struct Throwing {
+    bool LoadLegacy(const char*) { throw std::bad_alloc(); }
+    bool SaveXml(const char*) { return false; }
+  };
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg", Legacy("A"));
+  EXPECT_THROW((RunConversionPass<StandInConverter, Throwing>()), std::bad_alloc);
+  EXPECT_EQ(ReadFile("userpresets/a.cfg"), Legacy("A"));
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "app/ConverterContract.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ConverterContractTest, OutputNameReplacesEveryCfg) {
+  struct Case {
+    const char* legacy;
+    bool made;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"jarvui.cfg", true, "jarvui.xcf"},
+      {"rock.cfg", true, "rock.xcf"},
+      {"a.cfg.cfg", true, "a.xcf.xcf"},
+      {"old.cfgs.cfg", true, "old.xcfs.xcf"},
+      {".cfg", true, ".xcf"},
+      {"rock.CFG", false, "rock.CFG"},  // would overwrite its own legacy file
+      {"rock", false, "rock"},
+  };
+  for (const Case& c : cases) {
+    String output;
+    EXPECT_EQ(MakeOutputName(c.legacy, &output), c.made) << c.legacy;
+    EXPECT_STREQ(output.GetText(), c.output);
+  }
+}
+
+TEST(ConverterContractTest, DocumentBeginning) {
+  XmlWriter writer("unused.xcf");
+  BeginDocument(&writer, "Root");
+  writer.EndElement();
+  std::string document;
+  writer.WriteDocument(&document);
+  EXPECT_EQ(document,
+            "<!-- This is a generated configuration file. -->\r\n"
+            "<!-- DO NOT EDIT! -->\r\n"
+            "<Root configversion=\"1.00\"/>\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "app/CurrentDirGuard.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CurrentDirGuardTest, EntersAndComesBack) {
+  const TempFolder folder;
+  const fs::path start = fs::current_path();
+  fs::create_directory("sub");
+  {
+    const CurrentDirGuard guard("sub");
+    EXPECT_TRUE(guard.Entered());
+    EXPECT_EQ(fs::current_path(), start / "sub");
+  }
+  EXPECT_EQ(fs::current_path(), start);
+}
+
+TEST(CurrentDirGuardTest, FailedChangeStaysAndStillRestores) {
+  const TempFolder folder;
+  const fs::path start = fs::current_path();
+  for (const char* path : {"", "missing"}) {
+    {
+      const CurrentDirGuard guard(path);
+      EXPECT_FALSE(guard.Entered());
+      EXPECT_EQ(fs::current_path(), start);
+      fs::create_directory("moved");
+      fs::current_path("moved");  // whatever happens inside, the guard goes back
+    }
+    EXPECT_EQ(fs::current_path(), start);
+    fs::remove("moved");
+  }
+}
+
+}  // namespace

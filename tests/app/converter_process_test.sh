@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the converter the way the client's installer does: no arguments, the
+# client folder as current directory. It must print nothing, exit 0 and end.
+set -euo pipefail
+converter=${CFG2XCF:?path of the converter}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+run_in() {
+  local folder=$1 output status=0
+  output=$(cd "$folder" && timeout 20 "$converter" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status in $folder"
+  [ -z "$output" ] || fail "printed: $output"
+}
+
+# An empty folder stays empty.
+mkdir "$work/empty"
+run_in "$work/empty"
+[ -z "$(ls -A "$work/empty")" ] || fail "empty folder changed"
+
+# FIFOs named like legacy files are left alone and never waited for.
+mkdir -p "$work/fifos/userpresets"
+mkfifo "$work/fifos/jarvui.cfg" "$work/fifos/userpresets/f.cfg"
+run_in "$work/fifos"
+[ -p "$work/fifos/jarvui.cfg" ] && [ -p "$work/fifos/userpresets/f.cfg" ] || fail "FIFO touched"
+[ "$(ls -A "$work/fifos")" = $'jarvui.cfg\nuserpresets' ] || fail "files appeared"
+
+echo "converter process: 2 passed, 0 failed"

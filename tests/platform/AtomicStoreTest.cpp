@@ -1,0 +1,104 @@
+#include "platform/AtomicStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/FaultyPlatform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Fault = FaultyPlatform::Fault;
+
+const std::string kDocument = "<root/>\r\n" + std::string(5000, 'x');
+
+bool Store(const char* path) {
+  return platform::StoreFileAtomically(path, kDocument.data(), kDocument.size());
+}
+
+class AtomicStoreTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+// Each failing step gives false; before the rename the target stays as it
+// was and no temporary remains; a failed folder sync comes after the rename.
+TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
+  struct Case {
+    Fault fault;
+    bool stored;
+  };
+  const Case cases[] = {
+      {Fault::kCreate, false},
+      {Fault::kShortWriteThenError, false},
+      {Fault::kInterruptedWriteThenError, false},
+      {Fault::kSync, false},
+      {Fault::kClose, false},
+      {Fault::kRename, false},
+      {Fault::kSyncDirectory, false},
+      {Fault::kShortWrite, true},
+      {Fault::kInterruptedWrite, true},
+      {Fault::kNone, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool existing : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " existing "
+                                        << existing);
+      std::filesystem::remove("out.xcf");
+      if (existing) WriteFile("out.xcf", "old");
+      FaultyPlatform faulty(c.fault);
+      EXPECT_EQ(Store("out.xcf"), c.stored);
+      const bool renamed = c.stored || c.fault == Fault::kSyncDirectory;
+      if (renamed) {
+        EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+      } else if (existing) {
+        EXPECT_EQ(ReadFile("out.xcf"), "old");
+      } else {
+        EXPECT_FALSE(ReadFile("out.xcf").has_value());
+      }
+      const std::vector<std::string> expected =
+          renamed || existing ? std::vector<std::string>{"out.xcf"} : std::vector<std::string>{};
+      EXPECT_EQ(ListFolder("."), expected) << "leftovers";
+    }
+  }
+}
+
+TEST_F(AtomicStoreTest, StepsRunInOrder) {
+  FaultyPlatform faulty(Fault::kNone);
+  ASSERT_TRUE(Store("out.xcf"));
+  EXPECT_EQ(faulty.calls, (std::vector<std::string>{"create out.xcf.0.tmp", "write", "sync",
+                                                    "close", "rename out.xcf.0.tmp out.xcf",
+                                                    "syncdir"}));
+}
+
+TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {
+  WriteFile("out.xcf.0.tmp", "someone else's");
+  std::filesystem::create_symlink("elsewhere", "out.xcf.1.tmp");
+  ASSERT_TRUE(Store("out.xcf"));
+  EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+  EXPECT_EQ(ReadFile("out.xcf.0.tmp"), "someone else's");
+  EXPECT_TRUE(std::filesystem::is_symlink("out.xcf.1.tmp"));
+  EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+}
+
+TEST_F(AtomicStoreTest, DirectoryTargetIsNotReplaced) {
+  std::filesystem::create_directory("out.xcf");
+  EXPECT_FALSE(Store("out.xcf"));
+  EXPECT_TRUE(std::filesystem::is_directory("out.xcf"));
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+}
+
+TEST_F(AtomicStoreTest, MissingFolderFails) {
+  EXPECT_FALSE(Store("nowhere/out.xcf"));
+}
+
+TEST_F(AtomicStoreTest, PathInAnotherFolder) {
+  std::filesystem::create_directory("sub");
+  EXPECT_TRUE(Store("sub/out.xcf"));
+  EXPECT_EQ(ReadFile("sub/out.xcf"), kDocument);
+  EXPECT_EQ(ListFolder("sub"), std::vector<std::string>{"out.xcf"});
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The native platform on a real POSIX file system.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "platform/AtomicStore.h"
+#include "platform/Platform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDocument = "<root/>\r\n" + std::string(20000, 'x');
+
+bool Store(const char* path) {
+  return platform::StoreFileAtomically(path, kDocument.data(), kDocument.size());
+}
+
+mode_t ModeOf(const char* path) {
+  struct stat info;
+  EXPECT_EQ(stat(path, &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+class PosixPlatformTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFiles) {
+  platform::Platform& native = platform::NativePlatform();
+  ASSERT_EQ(mkfifo("fifo.cfg", 0644), 0);
+  fs::create_directory("dir.cfg");
+  WriteFile("file.cfg", "bytes");
+  fs::create_symlink("file.cfg", "link.cfg");
+  for (const char* name : {"fifo.cfg", "dir.cfg", "/dev/null", "missing.cfg"}) {
+    EXPECT_FALSE(native.OpenForReading(name).IsOpen()) << name;  // returns at once
+  }
+  for (const char* name : {"file.cfg", "link.cfg"}) {
+    const platform::FileHandle file = native.OpenForReading(name);
+    ASSERT_TRUE(file.IsOpen()) << name;
+    char bytes[8];
+    size_t done = 0;
+    EXPECT_EQ(native.Read(file, bytes, sizeof bytes, &done), platform::IoStatus::kOk);
+    EXPECT_EQ(std::string(bytes, done), "bytes");
+    EXPECT_TRUE(native.Close(file));
+  }
+  EXPECT_FALSE(fs::exists("missing.cfg"));
+}
+
+TEST_F(PosixPlatformTest, NewFileGetsTheUsualPermissions) {
+  const mode_t previous = umask(027);
+  EXPECT_TRUE(Store("new.xcf"));
+  umask(previous);
+  EXPECT_EQ(ModeOf("new.xcf"), 0640u);
+}
+
+TEST_F(PosixPlatformTest, ReplacedFileKeepsItsPermissions) {
+  WriteFile("out.xcf", "old");
+  ASSERT_EQ(chmod("out.xcf", 0604), 0);
+  EXPECT_TRUE(Store("out.xcf"));
+  EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+  EXPECT_EQ(ModeOf("out.xcf"), 0604u);
+}
+
+TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {
+  WriteFile("target.txt", "precious");
+  fs::create_symlink("target.txt", "out.xcf");
+  fs::create_symlink("nowhere.txt", "dangling.xcf");
+  EXPECT_TRUE(Store("out.xcf"));
+  EXPECT_TRUE(Store("dangling.xcf"));
+  EXPECT_FALSE(fs::is_symlink("out.xcf"));
+  EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+  EXPECT_EQ(ReadFile("target.txt"), "precious");
+  EXPECT_EQ(ReadFile("dangling.xcf"), kDocument);
+  EXPECT_FALSE(fs::exists("nowhere.txt"));
+}
+
+TEST_F(PosixPlatformTest, SpecialFilesAreNotReplaced) {
+  ASSERT_EQ(mkfifo("fifo.xcf", 0644), 0);
+  EXPECT_FALSE(Store("fifo.xcf"));
+  EXPECT_TRUE(fs::is_fifo("fifo.xcf"));
+}
+
+TEST_F(PosixPlatformTest, UnwritableExistingFileIsKept) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+  WriteFile("out.xcf", "old");
+  ASSERT_EQ(chmod("out.xcf", 0444), 0);
+  EXPECT_FALSE(Store("out.xcf"));
+  EXPECT_EQ(ReadFile("out.xcf"), "old");
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+}
+
+// A real file system that refuses the new file: a full tmpfs for the
+// superuser (who ignores permissions), an unwritable folder for anyone else.
+TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheOldFile) {
+  fs::create_directory("mnt");
+  const bool superuser = geteuid() == 0;
+  if (superuser) {
+    if (mount("tmpfs", "mnt", "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "no tmpfs can be mounted here: " << errno;
+    }
+  }
+  WriteFile("mnt/out.xcf", "old");
+  if (superuser) {
+    std::ofstream filler("mnt/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  } else {
+    ASSERT_EQ(chmod("mnt", 0555), 0);
+  }
+  EXPECT_FALSE(Store("mnt/out.xcf"));
+  EXPECT_EQ(ReadFile("mnt/out.xcf"), "old");
+  std::vector<std::string> expected{"out.xcf"};
+  if (superuser) expected.insert(expected.begin(), "filler");
+  EXPECT_EQ(ListFolder("mnt"), expected);
+  if (superuser) umount("mnt");
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "support/FaultyPlatform.h"
+
+using platform::FileAttributes;
+using platform::FileHandle;
+using platform::IoStatus;
+using platform::TargetKind;
+
+FaultyPlatform::FaultyPlatform(Fault fault)
+    : native_(platform::NativePlatform()), override_(*this), fault_(fault) {}
+
+bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
+  return native_.GetCurrentDir(buffer, size);
+}
+
+bool FaultyPlatform::SetCurrentDir(const char* path) { return native_.SetCurrentDir(path); }
+
+bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
+  return native_.ListCurrentDir(names);
+}
+
+bool FaultyPlatform::DeleteFile(const char* name) {
+  calls.push_back(std::string("delete ") + name);
+  return native_.DeleteFile(name);
+}
+
+FileHandle FaultyPlatform::OpenForReading(const char* name) {
+  return native_.OpenForReading(name);
+}
+
+IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
+  return native_.Read(file, buffer, size, done);
+}
+
+TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
+  return native_.InspectTarget(path, attributes);
+}
+
+FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
+                                           bool* exists) {
+  calls.push_back(std::string("create ") + path);
+  if (fault_ == Fault::kCreate) {
+    *exists = false;
+    return FileHandle{};
+  }
+  return native_.CreateExclusive(path, attributes, exists);
+}
+
+IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
+  calls.push_back("write");
+  const bool first = writes_++ == 0;
+  switch (fault_) {
+    case Fault::kShortWrite:
+    case Fault::kShortWriteThenError:
+      if (first) return native_.Write(file, data, size / 2, done);
+      if (fault_ == Fault::kShortWriteThenError) return IoStatus::kFailed;
+      break;
+    case Fault::kInterruptedWrite:
+    case Fault::kInterruptedWriteThenError:
+      if (first) {
+        *done = 0;
+        return IoStatus::kInterrupted;
+      }
+      if (fault_ == Fault::kInterruptedWriteThenError) return IoStatus::kFailed;
+      break;
+    default:
+      break;
+  }
+  return native_.Write(file, data, size, done);
+}
+
+bool FaultyPlatform::Sync(FileHandle file) {
+  calls.push_back("sync");
+  return native_.Sync(file) && fault_ != Fault::kSync;
+}
+
+bool FaultyPlatform::Close(FileHandle file) {
+  calls.push_back("close");
+  return native_.Close(file) && fault_ != Fault::kClose;
+}
+
+bool FaultyPlatform::Rename(const char* from, const char* to) {
+  calls.push_back(std::string("rename ") + from + " " + to);
+  return fault_ != Fault::kRename && native_.Rename(from, to);
+}
+
+bool FaultyPlatform::SyncDirectoryOf(const char* path) {
+  calls.push_back("syncdir");
+  return native_.SyncDirectoryOf(path) && fault_ != Fault::kSyncDirectory;
+}

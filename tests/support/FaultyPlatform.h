@@ -1,0 +1,59 @@
+#ifndef CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
+#define CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+// The native platform with one injected fault, made current for the
+// object's life. Every call is passed on to the native platform except the
+// faulty one; the storing steps and deletes are logged in `calls`.
+class FaultyPlatform : public platform::Platform {
+ public:
+  enum class Fault {
+    kNone,
+    kCreate,                     // the temporary cannot be created
+    kShortWrite,                 // the first write takes half, later ones all
+    kShortWriteThenError,        // the first write takes half, the next fails
+    kInterruptedWrite,           // the first write is interrupted, later ones work
+    kInterruptedWriteThenError,  // the first write is interrupted, the next fails
+    kSync,
+    kClose,  // the file is closed, but the close reports an error
+    kRename,
+    kSyncDirectory,  // the folder is synced, but the sync reports an error
+  };
+
+  explicit FaultyPlatform(Fault fault);
+
+  bool GetCurrentDir(char* buffer, uint32_t size) override;
+  bool SetCurrentDir(const char* path) override;
+  bool ListCurrentDir(std::vector<std::string>* names) override;
+  bool DeleteFile(const char* name) override;
+  platform::FileHandle OpenForReading(const char* name) override;
+  platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
+                          size_t* done) override;
+  platform::TargetKind InspectTarget(const char* path,
+                                     platform::FileAttributes* attributes) override;
+  platform::FileHandle CreateExclusive(const char* path,
+                                       const platform::FileAttributes& attributes,
+                                       bool* exists) override;
+  platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
+                           size_t* done) override;
+  bool Sync(platform::FileHandle file) override;
+  bool Close(platform::FileHandle file) override;
+  bool Rename(const char* from, const char* to) override;
+  bool SyncDirectoryOf(const char* path) override;
+
+  // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
+  // "delete NAME", in call order.
+  std::vector<std::string> calls;
+
+ private:
+  platform::Platform& native_;
+  platform::PlatformOverride override_;
+  Fault fault_;
+  int writes_ = 0;
+};
+
+#endif  // CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_

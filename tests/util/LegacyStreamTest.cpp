@@ -1,0 +1,161 @@
+#include "util/LegacyStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/LegacyBytes.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr char kFile[] = "legacy.cfg";
+
+std::string Text(const String& s) { return std::string(s.GetText(), s.GetLength()); }
+
+class LegacyStreamTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(LegacyStreamTest, ReadsLittleEndianFields) {
+  WriteFile(kFile, LegacyBytes()
+                       .Raw("SIG")
+                       .Flag(2)
+                       .Int32(-60)
+                       .UInt32(0xF1E2D3C4u)
+                       .Float(0.75f)
+                       .Raw("\x01\x02\x03")
+                       .Raw("xyz")
+                       .Text("abc")
+                       .bytes());
+  LegacyStream in(kFile);
+  ASSERT_TRUE(in.MatchSignature("SIG"));
+  uint8_t flag = 0;
+  int32_t i = 0;
+  uint32_t u = 0;
+  float f = 0;
+  unsigned char block[3] = {};
+  String s;
+  in.ReadFlag(&flag);
+  in.ReadInt32(&i);
+  in.ReadUInt32(&u);
+  in.ReadFloat(&f);
+  in.ReadBlock(block, sizeof block);
+  in.Skip(3);
+  EXPECT_TRUE(in.ReadString(&s, kLegacyStringLimit));
+  EXPECT_EQ(flag, 2);
+  EXPECT_EQ(i, -60);
+  EXPECT_EQ(u, 0xF1E2D3C4u);
+  EXPECT_EQ(f, 0.75f);
+  EXPECT_EQ(block[2], 3);
+  EXPECT_EQ(Text(s), "abc");
+  EXPECT_FALSE(in.IsFailed());
+}
+
+TEST_F(LegacyStreamTest, SignatureMismatchOrShortFileFails) {
+  const std::string signature = "JARVUICFG1001";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"exact", signature, true},
+      {"longer file", signature + "rest", true},
+      {"last byte differs", "JARVUICFG1002", false},
+      {"12 bytes", signature.substr(0, 12), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(kFile, c.bytes);
+    LegacyStream in(kFile);
+    EXPECT_EQ(in.MatchSignature(signature.c_str()), c.matches) << c.what;
+  }
+}
+
+TEST_F(LegacyStreamTest, MissingAndSpecialFilesAreNeverCreatedOrRead) {
+  {
+    LegacyStream in("missing.cfg");
+    EXPECT_TRUE(in.IsFailed());
+    EXPECT_FALSE(in.MatchSignature("S"));
+  }
+  EXPECT_FALSE(ReadFile("missing.cfg").has_value());
+  std::filesystem::create_directory("folder.cfg");
+  LegacyStream folder("folder.cfg");
+  EXPECT_TRUE(folder.IsFailed());
+}
+
+TEST_F(LegacyStreamTest, TheReadThatMeetsTheEndFillsOnlyItsFirstBytes) {
+  WriteFile(kFile, std::string("\x11\x22", 2));
+  LegacyStream in(kFile);
+  int32_t value = 0x7A7B7C7D;
+  in.ReadInt32(&value);  // two bytes supplied: the low-order ones
+  EXPECT_EQ(value, 0x7A7B2211);
+  EXPECT_TRUE(in.IsFailed());
+  in.ReadInt32(&value);  // nothing more is supplied
+  EXPECT_EQ(value, 0x7A7B2211);
+  float f = 1.5f;
+  in.ReadFloat(&f);
+  EXPECT_EQ(f, 1.5f);
+}
+
+TEST_F(LegacyStreamTest, StringLengths) {
+  const std::string exact(1024, 'x');
+  const std::string over(1025, 'y');
+  WriteFile(kFile, LegacyBytes().Text(exact).Text(over).bytes());
+  LegacyStream in(kFile);
+  String s("old");
+  EXPECT_TRUE(in.ReadString(&s, kLegacyStringLimit));
+  EXPECT_EQ(Text(s), exact);
+
+  s.Assign("old");
+  EXPECT_FALSE(in.ReadString(&s, kLegacyStringLimit));  // emptied, bytes not skipped
+  EXPECT_EQ(Text(s), "");
+  uint32_t next = 0;
+  in.ReadUInt32(&next);
+  EXPECT_EQ(next, 0x79797979u);  // the first four 'y' of the text
+}
+
+TEST_F(LegacyStreamTest, StringEmptyAndWithNul) {
+  WriteFile(kFile, LegacyBytes().Text("").Text(std::string("abc\0de", 6)).Int32(9).bytes());
+  LegacyStream in(kFile);
+  String s("old");
+  EXPECT_TRUE(in.ReadString(&s, kLegacyStringLimit));
+  EXPECT_EQ(Text(s), "");
+  EXPECT_TRUE(in.ReadString(&s, kLegacyStringLimit));
+  EXPECT_EQ(Text(s), "abc");  // the text up to its NUL; all six bytes consumed
+  int32_t after = 0;
+  in.ReadInt32(&after);
+  EXPECT_EQ(after, 9);
+}
+
+TEST_F(LegacyStreamTest, StringsAtTheEndOfTheFile) {
+  const std::string file = LegacyBytes().Raw("S").Text("hello").bytes();
+  struct Case {
+    size_t size;        // bytes of the file kept
+    const char* text;   // the first string afterwards (the read returns true)
+    bool laterResult;   // the result of the next ReadString
+    const char* later;  // its target afterwards
+  };
+  const Case cases[] = {
+      {1, "", false, "kept"},       // the count starts exactly at the end
+      {3, "", false, "kept"},       // cut inside the count: its low bytes, no text
+      {5, "", false, "kept"},       // count complete, no text byte
+      {7, "he", false, "kept"},     // cut inside the text: the bytes supplied
+      {10, "hello", true, ""},      // complete: the next count starts at the end
+  };
+  for (const Case& c : cases) {
+    WriteFile(kFile, file.substr(0, c.size));
+    LegacyStream in(kFile);
+    ASSERT_TRUE(in.MatchSignature("S"));
+    String s("old");
+    EXPECT_TRUE(in.ReadString(&s, kLegacyStringLimit)) << c.size;
+    EXPECT_EQ(Text(s), c.text) << c.size;
+    String later("kept");
+    EXPECT_EQ(in.ReadString(&later, kLegacyStringLimit), c.laterResult) << c.size;
+    EXPECT_EQ(Text(later), c.later) << c.size;
+  }
+}
+
+}  // namespace

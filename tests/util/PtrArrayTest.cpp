@@ -1,0 +1,105 @@
+#include "util/PtrArray.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts live instances, so that tests see what the array destroys.
+struct Tracked {
+  explicit Tracked(std::string t) : text(std::move(t)) { ++live; }
+  Tracked(const Tracked& other) : text(other.text) { ++live; }
+  ~Tracked() { --live; }
+  std::string text;
+  static int live;
+};
+int Tracked::live = 0;
+
+std::vector<std::string> Texts(const PtrArray<Tracked>& array) {
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < array.count; ++i) {
+    texts.push_back(array.items[i] != nullptr ? array.items[i]->text : "null");
+  }
+  return texts;
+}
+
+TEST(PtrArrayTest, AddGrowsByOneExactSlot) {
+  PtrArray<int32_t> array;
+  EXPECT_EQ(array.items, nullptr);
+  EXPECT_EQ(array.Add(new int32_t(7)), 0u);
+  EXPECT_EQ(array.count, 1u);
+  EXPECT_EQ(array.Add(new int32_t(8)), 1u);
+  EXPECT_EQ(array.Add(new int32_t(9)), 2u);
+  EXPECT_EQ(*array.GetAt(2), 9);
+}
+
+TEST(PtrArrayTest, GetAtBeyondTheCountThrowsZero) {
+  PtrArray<int32_t> array;
+  array.Add(new int32_t(1));
+  try {
+    array.GetAt(1);
+    FAIL() << "no exception";
+  } catch (int code) {
+    EXPECT_EQ(code, 0);
+  }
+}
+
+TEST(PtrArrayTest, ResizeOpensNullSlots) {
+  {
+    PtrArray<Tracked> array;
+    for (const char* t : {"a", "b", "c"}) array.Add(new Tracked(t));
+    array.Resize(5, 1);
+    EXPECT_EQ(Texts(array), (std::vector<std::string>{"a", "null", "null", "b", "c"}));
+    array.Resize(5, 0);  // no growth: unchanged
+    EXPECT_EQ(array.count, 5u);
+  }
+  {
+    PtrArray<Tracked> array;
+    for (const char* t : {"a", "b", "c"}) array.Add(new Tracked(t));
+    array.Resize(4, 9);
+    EXPECT_EQ(Texts(array), (std::vector<std::string>{"a", "b", "c", "null"}));
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(PtrArrayTest, RemoveAllDestroysEveryElement) {
+  PtrArray<Tracked> array;
+  array.RemoveAll();
+  EXPECT_EQ(array.count, 0u);
+  array.Add(new Tracked("a"));
+  array.Add(new Tracked("b"));
+  array.RemoveAll();
+  EXPECT_EQ(array.items, nullptr);
+  EXPECT_EQ(array.count, 0u);
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(PtrArrayTest, CopyIsDeepAndReplacesTheOldElements) {
+  PtrArray<Tracked> source;
+  source.Add(new Tracked("a"));
+  source.Add(new Tracked("b"));
+  PtrArray<Tracked> copy;
+  copy.Add(new Tracked("old"));
+  copy.Copy(source);
+  EXPECT_EQ(Texts(copy), Texts(source));
+  copy.items[0]->text = "changed";
+  EXPECT_EQ(source.items[0]->text, "a");
+  EXPECT_EQ(Tracked::live, 4);
+
+  const PtrArray<Tracked> empty;
+  copy.Copy(empty);
+  EXPECT_EQ(copy.count, 0u);
+  EXPECT_EQ(copy.items, nullptr);
+  EXPECT_EQ(Tracked::live, 2);
+
+  PtrArray<int32_t> numbers;
+  numbers.Add(new int32_t(5));
+  PtrArray<int32_t> numbersCopy;
+  numbersCopy.Copy(numbers);
+  *numbersCopy.items[0] = 6;
+  EXPECT_EQ(*numbers.items[0], 5);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "xml/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TempFolder.h"
+#include "xml/XmlSerialization.h"
+
+namespace {
+
+std::string Document(const XmlWriter& writer) {
+  std::string out;
+  writer.WriteDocument(&out);
+  return out;
+}
+
+// Expects `call` to throw the integer `code`.
+template <typename Call>
+void ExpectCode(int code, Call call) {
+  try {
+    call();
+    ADD_FAILURE() << "no error " << code;
+  } catch (int thrown) {
+    EXPECT_EQ(thrown, code);
+  }
+}
+
+TEST(XmlWriterTest, WorkedExample) {
+  XmlWriter w("unused.xcf");
+  w.AddComment("generated file");
+  w.BeginElement("settings");
+  w.AddAttribute("version", "1.00");
+  w.BeginElement("window");
+  w.AddIntAttribute("x", -5);
+  w.AddAttribute("title", "a<b & 'c'");
+  w.EndElement();
+  w.AddElement("path", "C:\\data & more");
+  w.AddElement("empty", "");
+  w.BeginElement("group");
+  w.AddComment("inner");
+  w.BeginElement("item");
+  w.AddBoolAttribute("on", true);
+  w.EndElement();
+  w.EndElement();
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<!-- generated file -->\r\n"
+            "<settings version=\"1.00\">\r\n"
+            " <window x=\"-5\" title=\"a&lt;b &amp; &apos;c&apos;\"/>\r\n"
+            " <path>C:\\data &amp; more</path>\r\n"
+            " <empty/>\r\n"
+            " <group>\r\n"
+            "  <!-- inner -->\r\n"
+            "  <item on=\"1\"/>\r\n"
+            " </group>\r\n"
+            "</settings>\r\n");
+}
+
+TEST(XmlWriterTest, EscapingAndLineFeeds) {
+  XmlWriter w("unused.xcf");
+  w.AddComment("a < b & \"c\"\nnext");  // comments are not escaped
+  w.BeginElement("e");
+  w.AddAttribute("all", "&<>\"'");
+  w.AddAttribute("ref", "&lt;");
+  w.AddAttribute("empty", "");
+  w.AddAttribute("lines", "one\ntwo\r\n");
+  w.AddElement("t", "x&<>\"'\ny");
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<!-- a < b & \"c\"\r\nnext -->\r\n"
+            "<e all=\"&amp;&lt;&gt;&quot;&apos;\" ref=\"&amp;lt;\" empty=\"\" "
+            "lines=\"one\r\ntwo\r\r\n\">\r\n"
+            " <t>x&amp;&lt;&gt;&quot;&apos;\r\ny</t>\r\n"
+            "</e>\r\n");
+}
+
+TEST(XmlWriterTest, TreeShape) {
+  XmlWriter w("unused.xcf");
+  w.AddComment("one");
+  w.AddComment("two");
+  w.BeginElement("root");
+  w.BeginElement("leaf");
+  w.EndElement();
+  w.AddAttribute("late", "1");  // after a child: still the start tag's
+  w.EndElement();
+  w.AddElement("second", "");  // a further top-level node
+  EXPECT_EQ(Document(w),
+            "<!-- one -->\r\n"
+            "<!-- two -->\r\n"
+            "<root late=\"1\">\r\n"
+            " <leaf/>\r\n"
+            "</root>\r\n"
+            "<second/>\r\n");
+}
+
+TEST(XmlWriterTest, TypedAttributes) {
+  XmlWriter w("unused.xcf");
+  w.BeginElement("e");
+  w.AddIntAttribute("int", INT32_MIN);
+  w.AddBoolAttribute("two", 2);
+  w.AddBoolAttribute("zero", 0);
+  w.AddColorAttribute("colour", 0xFF102030u);
+  w.AddRectAttribute("rect", XmlRect{10, 20, 300, 400});
+  w.AddRectAttribute("negative", XmlRect{-1, -1, -1, -1});
+  w.AddDoubleAttribute("double", 1e15);
+  w.AddCharAttribute("char", 'A');
+  w.AddCharAttribute("nul", '\0');
+  w.AddCharAttribute("quote", '"');
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<e int=\"-2147483648\" two=\"1\" zero=\"0\" colour=\"48,32,16\" "
+            "rect=\"10,20,300,400\" negative=\"-1,-1,-1,-1\" double=\"1000000000000000.00\" "
+            "char=\"A\" nul=\"\" quote=\"&quot;\"/>\r\n");
+}
+
+TEST(XmlWriterTest, ErrorOneWithoutAnOpenElement) {
+  XmlWriter w("unused.xcf");
+  ExpectCode(1, [&] { w.AddAttribute("a", "b"); });
+  ExpectCode(1, [&] { w.AddIntAttribute("a", 1); });
+  ExpectCode(1, [&] { w.AddBoolAttribute("a", 1); });
+  ExpectCode(1, [&] { w.AddColorAttribute("a", 1); });
+  ExpectCode(1, [&] { w.AddRectAttribute("a", XmlRect{1, 2, 3, 4}); });
+  ExpectCode(1, [&] { w.AddDoubleAttribute("a", 1); });
+  ExpectCode(1, [&] { w.AddCharAttribute("a", 'c'); });
+  ExpectCode(1, [&] { w.EndElement(); });
+  w.BeginElement("root");
+  w.EndElement();
+  ExpectCode(1, [&] { w.EndElement(); });
+  ExpectCode(1, [&] { w.AddAttribute("a", "b"); });
+  EXPECT_EQ(Document(w), "<root/>\r\n");  // the tree is unchanged and usable
+}
+
+TEST(XmlWriterTest, EmptyDocumentHasNoBytes) {
+  const XmlWriter w("unused.xcf");
+  EXPECT_EQ(Document(w), "");
+}
+
+TEST(XmlWriterTest, FinishStoresTheDocument) {
+  const TempFolder folder;
+  {
+    XmlWriter w("out.xcf");
+    w.BeginElement("root");
+    w.EndElement();
+    EXPECT_TRUE(w.Finish());
+  }
+  EXPECT_EQ(ReadFile("out.xcf"), "<root/>\r\n");
+  {
+    const XmlWriter empty("empty.xcf");
+  }
+  EXPECT_FALSE(ReadFile("empty.xcf").has_value());  // never finished: nothing stored
+  {
+    XmlWriter w("empty.xcf");
+    EXPECT_TRUE(w.Finish());
+  }
+  EXPECT_EQ(ReadFile("empty.xcf"), "");
+}
+
+TEST(XmlWriterTest, FinishWithAnOpenElementThrowsTwoAndStoresNothing) {
+  const TempFolder folder;
+  WriteFile("out.xcf", "old");
+  XmlWriter w("out.xcf");
+  w.BeginElement("root");
+  ExpectCode(2, [&] { w.Finish(); });
+  ExpectCode(2, [&] { Document(w); });
+  EXPECT_EQ(ReadFile("out.xcf"), "old");
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+}
+
+TEST(XmlWriterTest, EscapeTextOrder) {
+  EXPECT_STREQ(EscapeText("&amp;").GetText(), "&amp;amp;");
+  EXPECT_STREQ(EscapeText("<&>").GetText(), "&lt;&amp;&gt;");
+  EXPECT_STREQ(EscapeText(nullptr).GetText(), "");
+}
+
+}  // namespace
