@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/TempFolder.h"
+#include "support/XmlLint.h"
 #include "xml/XmlSerialization.h"
 
 namespace {
@@ -55,6 +56,19 @@ TEST(XmlWriterTest, WorkedExample) {
             "  <item on=\"1\"/>\r\n"
             " </group>\r\n"
             "</settings>\r\n");
+}
+
+TEST(XmlWriterTest, EscapedDocumentIsWellFormed) {
+  XmlWriter w("unused.xcf");
+  w.AddComment("header");
+  w.BeginElement("root");
+  w.AddAttribute("all", "&<>\"' \xc3\xa9\t\n");
+  w.AddElement("text", "&<>\"'\r\nnext &amp;");
+  w.AddComment("inner");
+  w.EndElement();
+  std::string complaints;
+  EXPECT_TRUE(IsWellFormedXml(Document(w), &complaints)) << complaints;
+  EXPECT_FALSE(IsWellFormedXml("<a><b></a>", &complaints));  // the parser does reject
 }
 
 TEST(XmlWriterTest, EscapingAndLineFeeds) {
