@@ -22,11 +22,11 @@ enum class IoStatus {
 
 // What an existing output path is, as far as replacing it matters.
 enum class TargetKind {
-  kMissing,      // nothing there
-  kWritable,     // a regular file the process may open for writing
-  kLink,         // a symbolic link; it is replaced, never followed
-  kUnwritable,   // a regular file the process could not open for writing
-  kOther,        // a directory, device, FIFO or socket: never replaced
+  kMissing,     // nothing there
+  kWritable,    // a regular file the process may open for writing
+  kLink,        // a symbolic link; it is replaced, never followed
+  kUnwritable,  // a regular file the process could not open for writing
+  kOther,       // a directory, device, FIFO or socket: never replaced
 };
 
 // Permission and owner of an existing output file, handed to a new file that

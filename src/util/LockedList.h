@@ -23,8 +23,8 @@ class ListItem {
 // A position in a list that the list keeps correct while items are inserted
 // and removed. Owned by the list that registered it.
 struct ListCursor {
-  ListCursor* next = nullptr;  // next record of the registry chain
-  int32_t index = -1;          // position of `current`; -1 before the first item
+  ListCursor* next = nullptr;   // next record of the registry chain
+  int32_t index = -1;           // position of `current`; -1 before the first item
   ListItem* current = nullptr;  // null before the first item
 };
 

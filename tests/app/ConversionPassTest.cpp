@@ -1,11 +1,10 @@
-#include "app/ConversionPass.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
 #include <string>
 #include <vector>
 
+#include "app/ConversionPass.h"
 #include "app/ConverterApp.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
@@ -144,9 +143,13 @@ TEST_F(ConversionPassTest, FifosAreLeftAloneAndNeverWaitedFor) {
 // A storing step that fails keeps the legacy file; the output is as before
 // unless the rename already happened.
 TEST_F(ConversionPassTest, FailedStoringKeepsTheLegacyFile) {
-  const Fault faults[] = {Fault::kCreate, Fault::kShortWriteThenError,
-                          Fault::kInterruptedWriteThenError, Fault::kSync, Fault::kClose,
-                          Fault::kRename, Fault::kSyncDirectory};
+  const Fault faults[] = {Fault::kCreate,
+                          Fault::kShortWriteThenError,
+                          Fault::kInterruptedWriteThenError,
+                          Fault::kSync,
+                          Fault::kClose,
+                          Fault::kRename,
+                          Fault::kSyncDirectory};
   for (const Fault fault : faults) {
     SCOPED_TRACE(static_cast<int>(fault));
     WriteFile("jarvui.cfg", Legacy("new"));

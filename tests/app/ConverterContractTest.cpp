@@ -1,8 +1,8 @@
-#include "app/ConverterContract.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "app/ConverterContract.h"
 
 namespace {
 

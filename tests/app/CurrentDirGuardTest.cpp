@@ -1,7 +1,6 @@
-#include "app/CurrentDirGuard.h"
-
 #include <gtest/gtest.h>
 
+#include "app/CurrentDirGuard.h"
 #include "support/TempFolder.h"
 
 namespace {

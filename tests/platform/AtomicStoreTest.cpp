@@ -1,10 +1,9 @@
-#include "platform/AtomicStore.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/AtomicStore.h"
 #include "support/FaultyPlatform.h"
 #include "support/TempFolder.h"
 
@@ -44,8 +43,8 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
   };
   for (const Case& c : cases) {
     for (const bool existing : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " existing "
-                                        << existing);
+      SCOPED_TRACE(::testing::Message()
+                   << "fault " << static_cast<int>(c.fault) << " existing " << existing);
       std::filesystem::remove("out.xcf");
       if (existing) WriteFile("out.xcf", "old");
       FaultyPlatform faulty(c.fault);
@@ -68,9 +67,9 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
 TEST_F(AtomicStoreTest, StepsRunInOrder) {
   FaultyPlatform faulty(Fault::kNone);
   ASSERT_TRUE(Store("out.xcf"));
-  EXPECT_EQ(faulty.calls, (std::vector<std::string>{"create out.xcf.0.tmp", "write", "sync",
-                                                    "close", "rename out.xcf.0.tmp out.xcf",
-                                                    "syncdir"}));
+  EXPECT_EQ(faulty.calls,
+            (std::vector<std::string>{"create out.xcf.0.tmp", "write", "sync", "close",
+                                      "rename out.xcf.0.tmp out.xcf", "syncdir"}));
 }
 
 TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {
@@ -90,9 +89,7 @@ TEST_F(AtomicStoreTest, DirectoryTargetIsNotReplaced) {
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
 }
 
-TEST_F(AtomicStoreTest, MissingFolderFails) {
-  EXPECT_FALSE(Store("nowhere/out.xcf"));
-}
+TEST_F(AtomicStoreTest, MissingFolderFails) { EXPECT_FALSE(Store("nowhere/out.xcf")); }
 
 TEST_F(AtomicStoreTest, PathInAnotherFolder) {
   std::filesystem::create_directory("sub");

@@ -23,9 +23,7 @@ bool FaultyPlatform::DeleteFile(const char* name) {
   return native_.DeleteFile(name);
 }
 
-FileHandle FaultyPlatform::OpenForReading(const char* name) {
-  return native_.OpenForReading(name);
-}
+FileHandle FaultyPlatform::OpenForReading(const char* name) { return native_.OpenForReading(name); }
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
   return native_.Read(file, buffer, size, done);

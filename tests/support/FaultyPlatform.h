@@ -35,8 +35,7 @@ class FaultyPlatform : public platform::Platform {
                           size_t* done) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
-  platform::FileHandle CreateExclusive(const char* path,
-                                       const platform::FileAttributes& attributes,
+  platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
                                        bool* exists) override;
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
                            size_t* done) override;

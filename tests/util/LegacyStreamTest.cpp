@@ -1,11 +1,10 @@
-#include "util/LegacyStream.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
+#include "util/LegacyStream.h"
 
 namespace {
 
@@ -139,11 +138,11 @@ TEST_F(LegacyStreamTest, StringsAtTheEndOfTheFile) {
     const char* later;  // its target afterwards
   };
   const Case cases[] = {
-      {1, "", false, "kept"},       // the count starts exactly at the end
-      {3, "", false, "kept"},       // cut inside the count: its low bytes, no text
-      {5, "", false, "kept"},       // count complete, no text byte
-      {7, "he", false, "kept"},     // cut inside the text: the bytes supplied
-      {10, "hello", true, ""},      // complete: the next count starts at the end
+      {1, "", false, "kept"},    // the count starts exactly at the end
+      {3, "", false, "kept"},    // cut inside the count: its low bytes, no text
+      {5, "", false, "kept"},    // count complete, no text byte
+      {7, "he", false, "kept"},  // cut inside the text: the bytes supplied
+      {10, "hello", true, ""},   // complete: the next count starts at the end
   };
   for (const Case& c : cases) {
     WriteFile(kFile, file.substr(0, c.size));

@@ -1,9 +1,9 @@
-#include "util/LockedList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "util/LockedList.h"
 
 namespace {
 

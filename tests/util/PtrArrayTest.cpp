@@ -1,9 +1,9 @@
-#include "util/PtrArray.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "util/PtrArray.h"
 
 namespace {
 

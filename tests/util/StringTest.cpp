@@ -1,9 +1,9 @@
-#include "util/String.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "util/String.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST(StringTest, Delete) {
     const char* result;
   };
   const Case cases[] = {
-      {-2, 1, "abd"}, {1, 100, "a"}, {4, 1, "abcd"}, {0, 0, "abcd"}, {-10, 2, "cd"},
+      {-2, 1, "abd"}, {1, 100, "a"}, {4, 1, "abcd"}, {0, 0, "abcd"},  {-10, 2, "cd"},
       {1, 2, "ad"},   {0, 4, ""},    {3, 1, "abc"},  {1, -1, "abcd"}, {0, 8388607, ""},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "xml/AttributeText.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+
+#include "xml/AttributeText.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "xml/XmlWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "support/TempFolder.h"
 #include "support/XmlLint.h"
 #include "xml/XmlSerialization.h"
+#include "xml/XmlWriter.h"
 
 namespace {
 
@@ -159,9 +158,7 @@ TEST(XmlWriterTest, FinishStoresTheDocument) {
     EXPECT_TRUE(w.Finish());
   }
   EXPECT_EQ(ReadFile("out.xcf"), "<root/>\r\n");
-  {
-    const XmlWriter empty("empty.xcf");
-  }
+  { const XmlWriter empty("empty.xcf"); }
   EXPECT_FALSE(ReadFile("empty.xcf").has_value());  // never finished: nothing stored
   {
     XmlWriter w("empty.xcf");
