@@ -7,8 +7,18 @@
 namespace platform {
 namespace {
 
-// Temporary names tried before giving up: path + "." + n + ".tmp".
+// Temporary names tried before giving up.
 constexpr int kTemporaryNameAttempts = 100;
+
+// The name of the n-th temporary for `path`: ".cfg2xcf-n.tmp" in the same
+// folder. It is short, so that it fits wherever the target's name fits, and
+// never ends in a legacy suffix. Whatever precedes the last separator of
+// either kind is kept: a folder, or on POSIX part of a name in this folder.
+std::string TemporaryName(const std::string& path, int n) {
+  const size_t separator = path.find_last_of("/\\");
+  const size_t folderLength = separator == std::string::npos ? 0 : separator + 1;
+  return path.substr(0, folderLength) + ".cfg2xcf-" + std::to_string(n) + ".tmp";
+}
 
 // Writes all `size` bytes, repeating after short and interrupted writes.
 bool WriteAll(Platform& fs, FileHandle file, const char* data, size_t size) {
@@ -33,7 +43,7 @@ bool WriteAll(Platform& fs, FileHandle file, const char* data, size_t size) {
 FileHandle CreateTemporary(Platform& fs, const char* path, const FileAttributes& attributes,
                            std::string* temporary) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    *temporary = std::string(path) + "." + std::to_string(attempt) + ".tmp";
+    *temporary = TemporaryName(path, attempt);
     bool exists = false;
     const FileHandle file = fs.CreateExclusive(temporary->c_str(), attributes, &exists);
     if (file.IsOpen() || !exists) return file;

@@ -60,6 +60,7 @@ String& String::Append(const char* text) {
 }
 
 String& String::Append(char c) {
+  if (c == '\0') return *this;
   const char text[2] = {c, '\0'};
   return Append(text);
 }

@@ -61,7 +61,8 @@ class XmlWriter {
   void WriteDocument(std::string* out) const;
 
   // Stores the document atomically as the output file (see
-  // StoreFileAtomically). Throws 2 when an element is open, leaving the file
+  // StoreFileAtomically), its name taken relative to the current directory
+  // of this moment. Throws 2 when an element is open, leaving the file
   // as it was; otherwise true exactly when the whole document is durable.
   bool Finish();
 

@@ -8,59 +8,16 @@
 #include "app/ConverterApp.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
+#include "support/StandInConverter.h"
 #include "support/TempFolder.h"
-#include "util/LegacyStream.h"
-#include "xml/XmlWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Fault = FaultyPlatform::Fault;
 
-// A converter of a made-up legacy format: the signature "STANDIN1", then one
-// counted text, which its document carries as an attribute. It follows the
-// converter contract the way the real converters do.
-class StandInConverter {
- public:
-  bool LoadLegacy(const char* name) {
-    try {
-      LegacyStream in(name);
-      if (!in.MatchSignature("STANDIN1")) return false;
-      in.ReadString(&text_, kLegacyStringLimit);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
-
-  bool SaveXml(const char* name) {
-    try {
-      String output;
-      if (!MakeOutputName(name, &output)) return false;
-      XmlWriter writer(output.GetText());
-      BeginDocument(&writer, "StandIn");
-      writer.AddAttribute("text", text_.GetText());
-      writer.EndElement();
-      return writer.Finish();
-    } catch (...) {
-      return false;
-    }
-  }
-
- private:
-  String text_;  // starts empty in every new converter
-};
-
-std::string Legacy(const std::string& text) {
-  return LegacyBytes().Raw("STANDIN1").Text(text).bytes();
-}
-
-std::string Converted(const std::string& text) {
-  return "<!-- This is a generated configuration file. -->\r\n"
-         "<!-- DO NOT EDIT! -->\r\n"
-         "<StandIn configversion=\"1.00\" text=\"" +
-         text + "\"/>\r\n";
-}
+std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
+std::string Converted(const std::string& text) { return StandInConverter::Converted(text); }
 
 void RunPass() { RunConversionPass<StandInConverter, StandInConverter>(); }
 
@@ -168,9 +125,29 @@ TEST_F(ConversionPassTest, LegacyFileIsDeletedOnlyAfterTheFolderSync) {
   RunPass();
   const Names& calls = logging.calls;
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[calls.size() - 3], "rename jarvui.xcf.0.tmp jarvui.xcf");
+  EXPECT_EQ(calls[calls.size() - 3], "rename .cfg2xcf-0.tmp jarvui.xcf");
   EXPECT_EQ(calls[calls.size() - 2], "syncdir");
   EXPECT_EQ(calls.back(), "delete jarvui.cfg");
+}
+
+TEST_F(ConversionPassTest, UnsavableCurrentDirectoryIsNotRestored) {
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg", Legacy("A"));
+  {
+    FaultyPlatform tooLong(Fault::kCurrentDirTooLong);
+    RunPass();
+  }
+  EXPECT_EQ(fs::current_path(), folder_.path() / "userpresets");
+  fs::current_path(folder_.path());
+  EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
+}
+
+TEST_F(ConversionPassTest, ApplicationContainsEveryError) {
+  fs::create_directory("userpresets");
+  FaultyPlatform outOfMemory(Fault::kListingOutOfMemory);
+  bool result = true;
+  EXPECT_NO_THROW(result = ConverterApp().InitInstance());
+  EXPECT_FALSE(result);
 }
 
 // Converters catch their own errors; should one escape anyway, the current

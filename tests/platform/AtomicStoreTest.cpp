@@ -68,17 +68,17 @@ TEST_F(AtomicStoreTest, StepsRunInOrder) {
   FaultyPlatform faulty(Fault::kNone);
   ASSERT_TRUE(Store("out.xcf"));
   EXPECT_EQ(faulty.calls,
-            (std::vector<std::string>{"create out.xcf.0.tmp", "write", "sync", "close",
-                                      "rename out.xcf.0.tmp out.xcf", "syncdir"}));
+            (std::vector<std::string>{"create .cfg2xcf-0.tmp", "write", "sync", "close",
+                                      "rename .cfg2xcf-0.tmp out.xcf", "syncdir"}));
 }
 
 TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {
-  WriteFile("out.xcf.0.tmp", "someone else's");
-  std::filesystem::create_symlink("elsewhere", "out.xcf.1.tmp");
+  WriteFile(".cfg2xcf-0.tmp", "someone else's");
+  std::filesystem::create_symlink("elsewhere", ".cfg2xcf-1.tmp");
   ASSERT_TRUE(Store("out.xcf"));
   EXPECT_EQ(ReadFile("out.xcf"), kDocument);
-  EXPECT_EQ(ReadFile("out.xcf.0.tmp"), "someone else's");
-  EXPECT_TRUE(std::filesystem::is_symlink("out.xcf.1.tmp"));
+  EXPECT_EQ(ReadFile(".cfg2xcf-0.tmp"), "someone else's");
+  EXPECT_TRUE(std::filesystem::is_symlink(".cfg2xcf-1.tmp"));
   EXPECT_FALSE(std::filesystem::exists("elsewhere"));
 }
 
@@ -89,11 +89,19 @@ TEST_F(AtomicStoreTest, DirectoryTargetIsNotReplaced) {
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
 }
 
+TEST_F(AtomicStoreTest, LongestFileNameFits) {
+  const std::string name = std::string(251, 'n') + ".xcf";  // 255 bytes, the usual limit
+  EXPECT_TRUE(Store(name.c_str()));
+  EXPECT_EQ(ReadFile(name), kDocument);
+}
+
 TEST_F(AtomicStoreTest, MissingFolderFails) { EXPECT_FALSE(Store("nowhere/out.xcf")); }
 
 TEST_F(AtomicStoreTest, PathInAnotherFolder) {
   std::filesystem::create_directory("sub");
+  FaultyPlatform logging(Fault::kNone);
   EXPECT_TRUE(Store("sub/out.xcf"));
+  EXPECT_EQ(logging.calls.front(), "create sub/.cfg2xcf-0.tmp");
   EXPECT_EQ(ReadFile("sub/out.xcf"), kDocument);
   EXPECT_EQ(ListFolder("sub"), std::vector<std::string>{"out.xcf"});
 }

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "app/ConversionPass.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "support/StandInConverter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -98,17 +100,17 @@ TEST_F(PosixPlatformTest, UnwritableExistingFileIsKept) {
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
 }
 
-// A real file system that refuses the new file: a full tmpfs for the
+// A real file system that refuses the new document: a full tmpfs for the
 // superuser (who ignores permissions), an unwritable folder for anyone else.
-TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheOldFile) {
+// The run keeps the legacy file and the old document.
+TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheLegacyFile) {
   fs::create_directory("mnt");
   const bool superuser = geteuid() == 0;
-  if (superuser) {
-    if (mount("tmpfs", "mnt", "tmpfs", 0, "size=64k") != 0) {
-      GTEST_SKIP() << "no tmpfs can be mounted here: " << errno;
-    }
+  if (superuser && mount("tmpfs", "mnt", "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << errno;
   }
-  WriteFile("mnt/out.xcf", "old");
+  WriteFile("mnt/jarvui.cfg", StandInConverter::Legacy(std::string(1000, 'n')));
+  WriteFile("mnt/jarvui.xcf", "old");
   if (superuser) {
     std::ofstream filler("mnt/filler", std::ios::binary);
     const std::string block(4096, 'f');
@@ -117,12 +119,26 @@ TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheOldFile) {
   } else {
     ASSERT_EQ(chmod("mnt", 0555), 0);
   }
-  EXPECT_FALSE(Store("mnt/out.xcf"));
-  EXPECT_EQ(ReadFile("mnt/out.xcf"), "old");
-  std::vector<std::string> expected{"out.xcf"};
+  fs::current_path("mnt");
+  RunConversionPass<StandInConverter, StandInConverter>();
+  fs::current_path(folder_.path());
+  EXPECT_EQ(ReadFile("mnt/jarvui.cfg"), StandInConverter::Legacy(std::string(1000, 'n')));
+  EXPECT_EQ(ReadFile("mnt/jarvui.xcf"), "old");
+  std::vector<std::string> expected{"jarvui.cfg", "jarvui.xcf"};
   if (superuser) expected.insert(expected.begin(), "filler");
   EXPECT_EQ(ListFolder("mnt"), expected);
   if (superuser) umount("mnt");
+}
+
+TEST_F(PosixPlatformTest, ReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  WriteFile("out.xcf", "old");
+  ASSERT_EQ(chown("out.xcf", 65534, 65534), 0);
+  EXPECT_TRUE(Store("out.xcf"));
+  struct stat info;
+  ASSERT_EQ(stat("out.xcf", &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/FaultyPlatform.h"
 
+#include <new>
+
 using platform::FileAttributes;
 using platform::FileHandle;
 using platform::IoStatus;
@@ -9,12 +11,17 @@ FaultyPlatform::FaultyPlatform(Fault fault)
     : native_(platform::NativePlatform()), override_(*this), fault_(fault) {}
 
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
+  if (fault_ == Fault::kCurrentDirTooLong) {
+    buffer[0] = '\0';
+    return false;
+  }
   return native_.GetCurrentDir(buffer, size);
 }
 
 bool FaultyPlatform::SetCurrentDir(const char* path) { return native_.SetCurrentDir(path); }
 
 bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
+  if (fault_ == Fault::kListingOutOfMemory) throw std::bad_alloc();
   return native_.ListCurrentDir(names);
 }
 
@@ -26,6 +33,11 @@ bool FaultyPlatform::DeleteFile(const char* name) {
 FileHandle FaultyPlatform::OpenForReading(const char* name) { return native_.OpenForReading(name); }
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
+  const bool first = reads_++ == 0;
+  if (fault_ == Fault::kReadError || (fault_ == Fault::kInterruptedRead && first)) {
+    *done = 0;
+    return fault_ == Fault::kReadError ? IoStatus::kFailed : IoStatus::kInterrupted;
+  }
   return native_.Read(file, buffer, size, done);
 }
 

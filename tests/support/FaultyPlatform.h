@@ -21,7 +21,11 @@ class FaultyPlatform : public platform::Platform {
     kSync,
     kClose,  // the file is closed, but the close reports an error
     kRename,
-    kSyncDirectory,  // the folder is synced, but the sync reports an error
+    kSyncDirectory,       // the folder is synced, but the sync reports an error
+    kCurrentDirTooLong,   // the current directory does not fit the buffer
+    kListingOutOfMemory,  // listing a folder throws std::bad_alloc
+    kInterruptedRead,     // the first read is interrupted, later ones work
+    kReadError,           // every read fails
   };
 
   explicit FaultyPlatform(Fault fault);
@@ -53,6 +57,7 @@ class FaultyPlatform : public platform::Platform {
   platform::PlatformOverride override_;
   Fault fault_;
   int writes_ = 0;
+  int reads_ = 0;
 };
 
 #endif  // CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_

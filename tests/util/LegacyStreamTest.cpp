@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
 #include "util/LegacyStream.h"
@@ -154,6 +155,60 @@ TEST_F(LegacyStreamTest, StringsAtTheEndOfTheFile) {
     String later("kept");
     EXPECT_EQ(in.ReadString(&later, kLegacyStringLimit), c.laterResult) << c.size;
     EXPECT_EQ(Text(later), c.later) << c.size;
+  }
+}
+
+// A file longer than the stream's read buffer, cut at every interesting
+// place: fields that straddle a refill and ends that fall on one.
+TEST_F(LegacyStreamTest, FieldsAcrossRefillsAndCutsAnywhere) {
+  constexpr int32_t kValues = 12000;  // 48000 bytes
+  LegacyBytes bytes;
+  bytes.Raw("S");  // shifts every value off the 4-byte grid
+  const auto valueAt = [](int32_t i) {
+    return static_cast<uint32_t>(i) * 0x01010101u + 0x10203040u;
+  };
+  for (int32_t i = 0; i < kValues; ++i) bytes.UInt32(valueAt(i));
+  for (const size_t size : {size_t{16383}, size_t{16384}, size_t{16385}, size_t{16386},
+                            size_t{32768}, size_t{32770}, bytes.size()}) {
+    SCOPED_TRACE(size);
+    WriteFile(kFile, bytes.Prefix(size));
+    LegacyStream in(kFile);
+    ASSERT_TRUE(in.MatchSignature("S"));
+    const size_t whole = (size - 1) / 4;  // values the file holds completely
+    for (int32_t i = 0; i < kValues; ++i) {
+      const uint32_t full = valueAt(i);
+      int32_t value = -1;
+      in.ReadInt32(&value);
+      uint32_t expected = 0xFFFFFFFFu;
+      if (static_cast<size_t>(i) < whole) {
+        expected = full;
+      } else if (static_cast<size_t>(i) == whole) {
+        const size_t supplied = (size - 1) % 4;
+        const uint32_t mask = supplied == 0 ? 0 : 0xFFFFFFFFu >> (8 * (4 - supplied));
+        expected = (full & mask) | (0xFFFFFFFFu & ~mask);
+      }
+      ASSERT_EQ(static_cast<uint32_t>(value), expected) << i;
+    }
+    EXPECT_EQ(in.IsFailed(), size != bytes.size());
+  }
+}
+
+TEST_F(LegacyStreamTest, InterruptedReadIsRepeatedAndAReadErrorEndsTheFile) {
+  WriteFile(kFile, LegacyBytes().Raw("S").Int32(7).bytes());
+  {
+    FaultyPlatform interrupted(FaultyPlatform::Fault::kInterruptedRead);
+    LegacyStream in(kFile);
+    ASSERT_TRUE(in.MatchSignature("S"));
+    int32_t value = 0;
+    in.ReadInt32(&value);
+    EXPECT_EQ(value, 7);
+    EXPECT_FALSE(in.IsFailed());
+  }
+  {
+    FaultyPlatform failing(FaultyPlatform::Fault::kReadError);
+    LegacyStream in(kFile);
+    EXPECT_FALSE(in.MatchSignature("S"));
+    EXPECT_TRUE(in.IsFailed());
   }
 }
 

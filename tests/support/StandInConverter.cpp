@@ -1,0 +1,48 @@
+#include "support/StandInConverter.h"
+
+#include "app/ConverterContract.h"
+#include "support/LegacyBytes.h"
+#include "util/LegacyStream.h"
+#include "xml/XmlWriter.h"
+
+namespace {
+
+constexpr char kSignature[] = "STANDIN1";
+
+}  // namespace
+
+bool StandInConverter::LoadLegacy(const char* name) {
+  try {
+    LegacyStream in(name);
+    if (!in.MatchSignature(kSignature)) return false;
+    in.ReadString(&text_, kLegacyStringLimit);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool StandInConverter::SaveXml(const char* name) {
+  try {
+    String output;
+    if (!MakeOutputName(name, &output)) return false;
+    XmlWriter writer(output.GetText());
+    BeginDocument(&writer, "StandIn");
+    writer.AddAttribute("text", text_.GetText());
+    writer.EndElement();
+    return writer.Finish();
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string StandInConverter::Legacy(const std::string& text) {
+  return LegacyBytes().Raw(kSignature).Text(text).bytes();
+}
+
+std::string StandInConverter::Converted(const std::string& text) {
+  return "<!-- This is a generated configuration file. -->\r\n"
+         "<!-- DO NOT EDIT! -->\r\n"
+         "<StandIn configversion=\"1.00\" text=\"" +
+         text + "\"/>\r\n";
+}
