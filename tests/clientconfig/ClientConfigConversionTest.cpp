@@ -29,9 +29,7 @@ class ClientConfigConversionTest : public ::testing::Test {
 };
 
 TEST_F(ClientConfigConversionTest, FileOfOnlyTheSignature) {
-  ClientConfig config;
-  config.modified = 1;
-  const Conversion result = Convert(kSignature, &config);
+  const Conversion result = Convert(kSignature);
   EXPECT_TRUE(result.loaded);
   EXPECT_TRUE(result.saved);
   // layoutdir's count starts at the end of the file: it reads as empty.
@@ -39,14 +37,23 @@ TEST_F(ClientConfigConversionTest, FileOfOnlyTheSignature) {
             DefaultsWith(" <ui ", {R"( <ui layoutdir="" presetsdir=".\userpresets")"
                                    R"( skindir=".\skins" skinname="" themename="" layoutname="")"
                                    R"( lastprimarylistname="" configwindowposition="-1,-1,-1,-1"/>)"}));
-  EXPECT_EQ(config.modified, 0);
 }
 
 // Every field differs from its default: the document is written by hand
 // from the document's tables and the values of CompleteLegacy.
 TEST_F(ClientConfigConversionTest, CompleteFile) {
+  LegacyOffsets at;
+  const std::string bytes = LegacyClientConfigBytes(CompleteLegacy(), &at);
+  // The sizes the file layout states: fields 7 to 52 take 162 bytes; each
+  // block takes its fixed part plus its colour scheme's count and text.
+  EXPECT_EQ(at["pattern1"] - at["rawblock"], 162u);
+  EXPECT_EQ(at["levelmeter"] - at["wavescope"], 20u + 8);
+  EXPECT_EQ(at["frequencyscope"] - at["levelmeter"], 46u + 9);
+  EXPECT_EQ(at["sonogram"] - at["frequencyscope"], 24u + 8);
+  EXPECT_EQ(at["stereoscope"] - at["sonogram"], 24u + 8);
+  EXPECT_EQ(at["lastprimarylistname"] - at["stereoscope"], 21u + 10);
   ClientConfig config;
-  const Conversion result = Convert(LegacyClientConfigBytes(CompleteLegacy()), &config);
+  const Conversion result = Convert(bytes, &config);
   EXPECT_TRUE(result.loaded);
   EXPECT_TRUE(result.saved);
   EXPECT_EQ(result.document,
@@ -214,17 +221,23 @@ TEST_F(ClientConfigConversionTest, EveryBoolLandsInItsOwnAttribute) {
   }
 }
 
+// After reading, modified is cleared and autosaveconfigonexit set, whatever
+// the file held; the two ignored bytes change nothing.
 TEST_F(ClientConfigConversionTest, FixUpsAndIgnoredBytes) {
   LegacyClientConfig legacy;
   legacy.autosaveconfigonexit = 0;
   legacy.ignored9 = 0xFF;
   legacy.ignored27 = 0x01;
+  WriteFile("jarvui.cfg", LegacyClientConfigBytes(legacy));
   ClientConfig config;
   config.modified = 1;
-  const Conversion result = Convert(LegacyClientConfigBytes(legacy), &config);
-  EXPECT_EQ(result.document, Join(DefaultDocumentLines()));
-  EXPECT_EQ(config.autosaveconfigonexit, 1);
+  ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
   EXPECT_EQ(config.modified, 0);
+  EXPECT_EQ(config.autosaveconfigonexit, 1);
+  config.modified = 1;
+  ASSERT_TRUE(config.SaveXml("jarvui.cfg"));
+  EXPECT_EQ(config.modified, 0);
+  EXPECT_EQ(ReadFile("jarvui.xcf"), Join(DefaultDocumentLines()));
 }
 
 TEST_F(ClientConfigConversionTest, FilesCutShort) {
