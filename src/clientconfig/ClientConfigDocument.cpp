@@ -47,7 +47,7 @@ void AddRecentElements(XmlWriter* writer, const char* name, const LockedList<Rec
 bool ClientConfig::SaveXml(const char* legacyName) {
   try {
     // Held until the document is stored, so that it lands in configdir.
-    const CurrentDirGuard guard(configdir.GetText());
+    const CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText() : "");
     String outputName;
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;

@@ -33,10 +33,11 @@ TEST_F(ClientConfigConversionTest, FileOfOnlyTheSignature) {
   EXPECT_TRUE(result.loaded);
   EXPECT_TRUE(result.saved);
   // layoutdir's count starts at the end of the file: it reads as empty.
-  EXPECT_EQ(result.document,
-            DefaultsWith(" <ui ", {R"( <ui layoutdir="" presetsdir=".\userpresets")"
-                                   R"( skindir=".\skins" skinname="" themename="" layoutname="")"
-                                   R"( lastprimarylistname="" configwindowposition="-1,-1,-1,-1"/>)"}));
+  EXPECT_EQ(
+      result.document,
+      DefaultsWith(" <ui ", {R"( <ui layoutdir="" presetsdir=".\userpresets")"
+                             R"( skindir=".\skins" skinname="" themename="" layoutname="")"
+                             R"( lastprimarylistname="" configwindowposition="-1,-1,-1,-1"/>)"}));
 }
 
 // Every field differs from its default: the document is written by hand
@@ -56,87 +57,88 @@ TEST_F(ClientConfigConversionTest, CompleteFile) {
   const Conversion result = Convert(bytes, &config);
   EXPECT_TRUE(result.loaded);
   EXPECT_TRUE(result.saved);
-  EXPECT_EQ(result.document,
-            Join({
-                R"(<!-- This is a generated configuration file. -->)",
-                R"(<!-- DO NOT EDIT! -->)",
-                R"(<JarvPlayerClientConfig configversion="1.00">)",
-                R"( <ui layoutdir="C:\Layouts" presetsdir="D:\Presets" skindir="E:\Skins &amp; Co")"
-                R"( skinname="&lt;Neon&gt;" themename="Dark theme")"
-                R"( layoutname="Wide &quot;layout&quot;" lastprimarylistname="Main list")"
-                R"( configwindowposition="1900,-1901,1902,1903"/>)",
-                R"( <flags relativepaths="1" assigndefaultduration="1" storevolume="0")"
-                R"( restorevolume="1" removeunidentified="1" removecorrupt="1")"
-                R"( removeunloadable="1" autoevaluate="0" lowercasesongname="0")"
-                R"( uppercasefirstletter="0" stripleadingspaces="0" autosaveconfigonexit="1")"
-                R"( advancedsearch="1" recordplaylist="1" playsubsongs="1" randomplay="1")"
-                R"( randomsubsong="1" restoreplaylistsviews="1" advancedcustomization="1")"
-                R"( overwritevolume="1" warnremovenode="0" warnreevaluate="0" stickyness="1068")"
-                R"( warn_removesublists="0" createsublistsfordirectories="0")"
-                R"( createsublistsforarchives="0" createsublistsforsubsongs="1")"
-                R"( createsublistsforcuesheets="1" abbreviatenumbers="0"/>)",
-                R"( <convertchars>a=b)",
-                R"(c&lt;d</convertchars>)",
-                R"( <misc onstartup="1008" stoponnumerrors="1017" calcnumetas="1018")"
-                R"( baserepeat="1019" pattern_mode="1020" repeatmode="1032" sortmode="1075")"
-                R"( filenamepattern="^&quot;(a|b)&quot;\.mod$"/>)",
-                R"( <search resultmode="1034" rangemode="1035" casesensitive="1" matchmode="1039")"
-                R"( x="-1040" y="-1041">)",
-                R"(  <column value="1330"/>)",
-                R"(  <column value="1331"/>)",
-                R"(  <column value="1332"/>)",
-                R"(  <column value="1333"/>)",
-                R"(  <relation value="1370"/>)",
-                R"(  <relation value="1371"/>)",
-                R"(  <relation value="1372"/>)",
-                R"(  <relation value="1373"/>)",
-                R"(  <usage value="1380"/>)",
-                R"(  <usage value="1381"/>)",
-                R"(  <usage value="1382"/>)",
-                R"(  <pattern1>p1 first</pattern1>)",
-                R"(  <pattern1>p1 &apos;second&apos;</pattern1>)",
-                R"(  <pattern2>p2 &lt;only&gt;</pattern2>)",
-                "  <pattern3>p3 caf\xC3\xA9</pattern3>",
-                R"(  <pattern4>p4 &quot;q&quot;</pattern4>)",
-                R"( </search>)",
-                R"( <timer forceifhung="0" forceshutdown="0" respectplaylists="1")"
-                R"( respectminutes="1" respectsongends="1" warn="0" numseconds="1048")"
-                R"( numminutes="1049" numsongends="1050" numplaylists="1051" shutdownmode="1052"/>)",
-                R"( <recentplaylist filename="C:\Lists\a.lst" entry="Alpha"/>)",
-                R"( <recentplaylist filename="C:\Lists\b &amp; c.lst" entry="Beta"/>)",
-                R"( <recentfile filename="D:\Music\x.mod" entry="X-Ray"/>)",
-                R"( <equalizer name="Flat" active="0" gain1="5901" gain2="5902" gain3="5903")"
-                R"( gain4="5904" gain5="5905" gain6="5906" gain7="5907" gain8="5908" gain9="5909")"
-                R"( gain10="5910" mastergain="5911"/>)",
-                R"( <equalizer name="Rock" active="1" gain1="5921" gain2="5922" gain3="5923")"
-                R"( gain4="5924" gain5="5925" gain6="5926" gain7="5927" gain8="5928" gain9="5929")"
-                R"( gain10="5930" mastergain="5931"/>)",
-                R"( <reverb name="Hall" active="0" room="6411" width="6412" damp="6413")"
-                R"( drywet="6414"/>)",
-                R"( <reverb name="Room" active="0" room="6421" width="6422" damp="6423")"
-                R"( drywet="6424"/>)",
-                R"( <reverb name="Cave" active="1" room="6431" width="6432" damp="6433")"
-                R"( drywet="6434"/>)",
-                R"( <wavescope orientation="6900" displaytype="6904" scaling="6908" sameaxis="1")"
-                R"( mirrored="0" additive="1" differential="1" colorscheme="wave.png"/>)",
-                R"( <levelmeter orientation="7000" barstyle="7004" colormode="7008")"
-                R"( channelmode="7012" segments="7016" segmentspacing="7020" barspacing="7024")"
-                R"( inactivityfoldDelay="7028" inactivityfold="1" peakhold="0")"
-                R"( peakholdTime="7034" peakdropSpeed="7038" colorscheme="level.png"/>)",
-                R"( <frequencyscope orientation="7100" displaytype="7104" peakhold="0")"
-                R"( peakdropspeed="-7109" peakholdtime="7113" sameaxis="1" mirrored="1")"
-                R"( additive="1" colorscheme="freq.png" minDB="-96" maxDB="-10")"
-                R"( maxfrequency="16000"/>)",
-                R"( <sonogram Orientation="7200" Channels="7204" Direction="7208")"
-                R"( TimeStretch="7212" FramesPerSec="7216" colorscheme="sono.png" MinDB="-96")"
-                R"( MaxDB="-10" ClearViewWhenFull="0" maxFrequency="16000" SameAxis="0"/>)",
-                R"( <stereoscope displaytype="7300" colormode="7304" scaling="7308")"
-                R"( tracklength="7312" mirrored="1" colorscheme="stereo.png"/>)",
-                R"( <infodump active="1" template="Now: ${artist} &amp; &apos;${title}&apos;")"
-                R"( filename="now.txt" backlog="1085" traytemplate="Tray)",
-                R"(${songname}"/>)",
-                R"(</JarvPlayerClientConfig>)",
-            }));
+  EXPECT_EQ(
+      result.document,
+      Join({
+          R"(<!-- This is a generated configuration file. -->)",
+          R"(<!-- DO NOT EDIT! -->)",
+          R"(<JarvPlayerClientConfig configversion="1.00">)",
+          R"( <ui layoutdir="C:\Layouts" presetsdir="D:\Presets" skindir="E:\Skins &amp; Co")"
+          R"( skinname="&lt;Neon&gt;" themename="Dark theme")"
+          R"( layoutname="Wide &quot;layout&quot;" lastprimarylistname="Main list")"
+          R"( configwindowposition="1900,-1901,1902,1903"/>)",
+          R"( <flags relativepaths="1" assigndefaultduration="1" storevolume="0")"
+          R"( restorevolume="1" removeunidentified="1" removecorrupt="1")"
+          R"( removeunloadable="1" autoevaluate="0" lowercasesongname="0")"
+          R"( uppercasefirstletter="0" stripleadingspaces="0" autosaveconfigonexit="1")"
+          R"( advancedsearch="1" recordplaylist="1" playsubsongs="1" randomplay="1")"
+          R"( randomsubsong="1" restoreplaylistsviews="1" advancedcustomization="1")"
+          R"( overwritevolume="1" warnremovenode="0" warnreevaluate="0" stickyness="1068")"
+          R"( warn_removesublists="0" createsublistsfordirectories="0")"
+          R"( createsublistsforarchives="0" createsublistsforsubsongs="1")"
+          R"( createsublistsforcuesheets="1" abbreviatenumbers="0"/>)",
+          R"( <convertchars>a=b)",
+          R"(c&lt;d</convertchars>)",
+          R"( <misc onstartup="1008" stoponnumerrors="1017" calcnumetas="1018")"
+          R"( baserepeat="1019" pattern_mode="1020" repeatmode="1032" sortmode="1075")"
+          R"( filenamepattern="^&quot;(a|b)&quot;\.mod$"/>)",
+          R"( <search resultmode="1034" rangemode="1035" casesensitive="1" matchmode="1039")"
+          R"( x="-1040" y="-1041">)",
+          R"(  <column value="1330"/>)",
+          R"(  <column value="1331"/>)",
+          R"(  <column value="1332"/>)",
+          R"(  <column value="1333"/>)",
+          R"(  <relation value="1370"/>)",
+          R"(  <relation value="1371"/>)",
+          R"(  <relation value="1372"/>)",
+          R"(  <relation value="1373"/>)",
+          R"(  <usage value="1380"/>)",
+          R"(  <usage value="1381"/>)",
+          R"(  <usage value="1382"/>)",
+          R"(  <pattern1>p1 first</pattern1>)",
+          R"(  <pattern1>p1 &apos;second&apos;</pattern1>)",
+          R"(  <pattern2>p2 &lt;only&gt;</pattern2>)",
+          "  <pattern3>p3 caf\xC3\xA9</pattern3>",
+          R"(  <pattern4>p4 &quot;q&quot;</pattern4>)",
+          R"( </search>)",
+          R"( <timer forceifhung="0" forceshutdown="0" respectplaylists="1")"
+          R"( respectminutes="1" respectsongends="1" warn="0" numseconds="1048")"
+          R"( numminutes="1049" numsongends="1050" numplaylists="1051" shutdownmode="1052"/>)",
+          R"( <recentplaylist filename="C:\Lists\a.lst" entry="Alpha"/>)",
+          R"( <recentplaylist filename="C:\Lists\b &amp; c.lst" entry="Beta"/>)",
+          R"( <recentfile filename="D:\Music\x.mod" entry="X-Ray"/>)",
+          R"( <equalizer name="Flat" active="0" gain1="5901" gain2="5902" gain3="5903")"
+          R"( gain4="5904" gain5="5905" gain6="5906" gain7="5907" gain8="5908" gain9="5909")"
+          R"( gain10="5910" mastergain="5911"/>)",
+          R"( <equalizer name="Rock" active="1" gain1="5921" gain2="5922" gain3="5923")"
+          R"( gain4="5924" gain5="5925" gain6="5926" gain7="5927" gain8="5928" gain9="5929")"
+          R"( gain10="5930" mastergain="5931"/>)",
+          R"( <reverb name="Hall" active="0" room="6411" width="6412" damp="6413")"
+          R"( drywet="6414"/>)",
+          R"( <reverb name="Room" active="0" room="6421" width="6422" damp="6423")"
+          R"( drywet="6424"/>)",
+          R"( <reverb name="Cave" active="1" room="6431" width="6432" damp="6433")"
+          R"( drywet="6434"/>)",
+          R"( <wavescope orientation="6900" displaytype="6904" scaling="6908" sameaxis="1")"
+          R"( mirrored="0" additive="1" differential="1" colorscheme="wave.png"/>)",
+          R"( <levelmeter orientation="7000" barstyle="7004" colormode="7008")"
+          R"( channelmode="7012" segments="7016" segmentspacing="7020" barspacing="7024")"
+          R"( inactivityfoldDelay="7028" inactivityfold="1" peakhold="0")"
+          R"( peakholdTime="7034" peakdropSpeed="7038" colorscheme="level.png"/>)",
+          R"( <frequencyscope orientation="7100" displaytype="7104" peakhold="0")"
+          R"( peakdropspeed="-7109" peakholdtime="7113" sameaxis="1" mirrored="1")"
+          R"( additive="1" colorscheme="freq.png" minDB="-96" maxDB="-10")"
+          R"( maxfrequency="16000"/>)",
+          R"( <sonogram Orientation="7200" Channels="7204" Direction="7208")"
+          R"( TimeStretch="7212" FramesPerSec="7216" colorscheme="sono.png" MinDB="-96")"
+          R"( MaxDB="-10" ClearViewWhenFull="0" maxFrequency="16000" SameAxis="0"/>)",
+          R"( <stereoscope displaytype="7300" colormode="7304" scaling="7308")"
+          R"( tracklength="7312" mirrored="1" colorscheme="stereo.png"/>)",
+          R"( <infodump active="1" template="Now: ${artist} &amp; &apos;${title}&apos;")"
+          R"( filename="now.txt" backlog="1085" traytemplate="Tray)",
+          R"(${songname}"/>)",
+          R"(</JarvPlayerClientConfig>)",
+      }));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(config.rawblock), 28),
             CompleteLegacy().rawblock);
   std::string complaints;

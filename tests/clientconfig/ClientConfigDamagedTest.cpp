@@ -54,10 +54,9 @@ TEST_F(ClientConfigDamagedTest, AbsurdListCountsEndWithTheFile) {
       EXPECT_TRUE(result.saved) << what;
       EXPECT_EQ(static_cast<size_t>(c.count(config)), filler / c.smallestItem + 1) << what;
       // The lists after the end read a count of 0.
-      const int32_t total = config.pattern1.count + config.pattern2.count +
-                            config.pattern3.count + config.pattern4.count +
-                            config.recentplaylist.count + config.recentfile.count +
-                            config.equalizer.count + config.reverb.count;
+      const int32_t total = config.pattern1.count + config.pattern2.count + config.pattern3.count +
+                            config.pattern4.count + config.recentplaylist.count +
+                            config.recentfile.count + config.equalizer.count + config.reverb.count;
       EXPECT_EQ(total, c.count(config)) << what;
     }
   }

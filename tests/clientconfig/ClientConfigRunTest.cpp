@@ -59,8 +59,8 @@ TEST_F(ClientConfigRunTest, UnreadableFilesChangeNothing) {
     if (withDocument) WriteFile("jarvui.xcf", "old document");
     RunConverter();
     EXPECT_TRUE(fs::is_directory("jarvui.cfg"));
-    EXPECT_EQ(ListFolder("."), withDocument ? (Names{"jarvui.cfg", "jarvui.xcf"})
-                                            : (Names{"jarvui.cfg"}));
+    EXPECT_EQ(ListFolder("."),
+              withDocument ? (Names{"jarvui.cfg", "jarvui.xcf"}) : (Names{"jarvui.cfg"}));
     fs::remove_all("jarvui.cfg");
     fs::remove("jarvui.xcf");
   }

@@ -1,11 +1,10 @@
-#include "clientconfig/ClientConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "ClientConfigDocuments.h"
+#include "clientconfig/ClientConfig.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/TempFolder.h"
 
@@ -23,14 +22,13 @@ TEST_F(ClientConfigTest, ConstructionGivesEveryDefault) {
   EXPECT_EQ(config.modified, 0);
   EXPECT_EQ(Text(config.configdir), "");
   EXPECT_EQ(config.activereverb, 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(config.rawblock), 28),
-            std::string(28, '\0'));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(config.rawblock), 28), std::string(28, '\0'));
   EXPECT_EQ(Text(config.filenamepattern), kDefaultFilenamePattern);
   EXPECT_EQ(Text(config.traytemplate), "QX7 is playing:\n${songname} [${format};${bitrate}]");
-  for (const int32_t count : {config.pattern1.count, config.pattern2.count, config.pattern3.count,
-                              config.pattern4.count, config.recentplaylist.count,
-                              config.recentfile.count, config.equalizer.count,
-                              config.reverb.count}) {
+  for (const int32_t count :
+       {config.pattern1.count, config.pattern2.count, config.pattern3.count, config.pattern4.count,
+        config.recentplaylist.count, config.recentfile.count, config.equalizer.count,
+        config.reverb.count}) {
     EXPECT_EQ(count, 0);
   }
   // Every field a document carries.

@@ -1,9 +1,8 @@
-#include "clientconfig/VisualisationSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "clientconfig/VisualisationSettings.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
@@ -72,10 +71,11 @@ TEST_F(VisualisationSettingsTest, DefaultElements) {
 
 // Every value differs from its default; bools hold bytes other than 1.
 TEST_F(VisualisationSettingsTest, BlocksReadIntoElements) {
-  EXPECT_EQ(ReadElement<WaveScopeSettings>(
-                BlockBytes(LegacyWaveScope{10, 11, 12, 2, 0, 0xFF, 0x80, "w & b.png"})),
-            "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"12\" sameaxis=\"1\""
-            " mirrored=\"0\" additive=\"1\" differential=\"1\" colorscheme=\"w &amp; b.png\"/>\r\n");
+  EXPECT_EQ(
+      ReadElement<WaveScopeSettings>(
+          BlockBytes(LegacyWaveScope{10, 11, 12, 2, 0, 0xFF, 0x80, "w & b.png"})),
+      "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"12\" sameaxis=\"1\""
+      " mirrored=\"0\" additive=\"1\" differential=\"1\" colorscheme=\"w &amp; b.png\"/>\r\n");
   EXPECT_EQ(ReadElement<LevelMeterSettings>(BlockBytes(
                 LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"})),
             "<levelmeter orientation=\"20\" barstyle=\"21\" colormode=\"22\" channelmode=\"23\""
@@ -83,9 +83,8 @@ TEST_F(VisualisationSettingsTest, BlocksReadIntoElements) {
             " inactivityfold=\"1\" peakhold=\"0\" peakholdTime=\"28\" peakdropSpeed=\"29\""
             " colorscheme=\"lm.png\"/>\r\n");
   // The decibel range and maxfrequency are not in the block.
-  EXPECT_EQ(ReadElement<FrequencyScopeSettings>(BlockBytes(
-                LegacyFrequencyScope{30, 31, 0, static_cast<int32_t>(0xFFFFFFF6), 32, 4, 5, 6,
-                                     "fs.png"})),
+  EXPECT_EQ(ReadElement<FrequencyScopeSettings>(BlockBytes(LegacyFrequencyScope{
+                30, 31, 0, static_cast<int32_t>(0xFFFFFFF6), 32, 4, 5, 6, "fs.png"})),
             "<frequencyscope orientation=\"30\" displaytype=\"31\" peakhold=\"0\""
             " peakdropspeed=\"-10\" peakholdtime=\"32\" sameaxis=\"1\" mirrored=\"1\""
             " additive=\"1\" colorscheme=\"fs.png\" minDB=\"-96\" maxDB=\"-10\""
@@ -94,10 +93,10 @@ TEST_F(VisualisationSettingsTest, BlocksReadIntoElements) {
             "<sonogram Orientation=\"40\" Channels=\"41\" Direction=\"42\" TimeStretch=\"43\""
             " FramesPerSec=\"44\" colorscheme=\"\" MinDB=\"-96\" MaxDB=\"-10\""
             " ClearViewWhenFull=\"0\" maxFrequency=\"16000\" SameAxis=\"0\"/>\r\n");
-  EXPECT_EQ(ReadElement<StereoScopeSettings>(
-                BlockBytes(LegacyStereoScope{50, 51, 52, 53, 7, "ss.png"})),
-            "<stereoscope displaytype=\"50\" colormode=\"51\" scaling=\"52\" tracklength=\"53\""
-            " mirrored=\"1\" colorscheme=\"ss.png\"/>\r\n");
+  EXPECT_EQ(
+      ReadElement<StereoScopeSettings>(BlockBytes(LegacyStereoScope{50, 51, 52, 53, 7, "ss.png"})),
+      "<stereoscope displaytype=\"50\" colormode=\"51\" scaling=\"52\" tracklength=\"53\""
+      " mirrored=\"1\" colorscheme=\"ss.png\"/>\r\n");
 }
 
 // A block that the end of the file cuts. A cut before the colour scheme's
@@ -113,11 +112,13 @@ TEST_F(VisualisationSettingsTest, BlockCutByTheEndOfTheFile) {
     std::string element;
   };
   const Case cases[] = {
-      {0, "<wavescope orientation=\"0\" displaytype=\"1\" scaling=\"1\" sameaxis=\"0\""
-          " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>"},
+      {0,
+       "<wavescope orientation=\"0\" displaytype=\"1\" scaling=\"1\" sameaxis=\"0\""
+       " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>"},
       // displaytype's first byte replaces the low byte of its default 1.
-      {5, "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"1\" sameaxis=\"0\""
-          " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>"},
+      {5,
+       "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"1\" sameaxis=\"0\""
+       " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>"},
       {13, head + " sameaxis=\"1\" mirrored=\"1\" additive=\"0\" differential=\"0\""
                   " colorscheme=\"default.png\"/>"},
       {16, head + " sameaxis=\"1\" mirrored=\"0\" additive=\"1\" differential=\"1\""
@@ -174,8 +175,8 @@ TEST_F(VisualisationSettingsTest, ColourSchemeLengthLimit) {
 }
 
 TEST_F(VisualisationSettingsTest, ResetRestoresEveryDefault) {
-  WriteFile(kBlockFile, BlockBytes(LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29,
-                                                    "lm.png"}));
+  WriteFile(kBlockFile,
+            BlockBytes(LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"}));
   LegacyStream in(kBlockFile);
   LevelMeterSettings record;
   record.ReadLegacy(&in);
