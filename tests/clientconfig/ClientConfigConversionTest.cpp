@@ -459,8 +459,13 @@ TEST_F(ClientConfigConversionTest, RejectedFilesLeaveTheModelUntouched) {
 TEST_F(ClientConfigConversionTest, OtherBytesPassThroughUnchanged) {
   LegacyClientConfig legacy;
   legacy.convertchars = "caf\xE9 \x01\x1F\x7F\r\t";
+  legacy.skinname = "\xC4pfel\x02";
   const std::string document = Convert(LegacyClientConfigBytes(legacy)).document;
   DocumentLines lines = DefaultDocumentLines();
+  ReplaceLine(&lines, " <ui ",
+              {" <ui layoutdir=\".\\skins\" presetsdir=\".\\userpresets\" skindir=\".\\skins\""
+               " skinname=\"\xC4pfel\x02\" themename=\"\" layoutname=\"\" lastprimarylistname=\"\""
+               " configwindowposition=\"-1,-1,-1,-1\"/>"});
   ReplaceLine(&lines, " <convertchars", {" <convertchars>caf\xE9 \x01\x1F\x7F\r\t</convertchars>"});
   EXPECT_EQ(document, Join(lines));
 }
