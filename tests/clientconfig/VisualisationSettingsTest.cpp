@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clientconfig/VisualisationSettings.h"
+#include "support/ClientConfigLegacy.h"
+#include "support/LegacyBytes.h"
+#include "support/TempFolder.h"
+#include "util/LegacyStream.h"
+#include "xml/XmlWriter.h"
+
+namespace {
+
+constexpr char kBlockFile[] = "block.bin";
+
+// The element `record` writes, standing alone at top level.
+template <typename Record>
+std::string Element(const Record& record) {
+  XmlWriter writer("unused.xcf");
+  record.WriteXml(&writer);
+  std::string out;
+  writer.WriteDocument(&out);
+  return out;
+}
+
+// Reads `bytes` as the record's block into a fresh record and returns its
+// element.
+template <typename Record>
+std::string ReadElement(const std::string& bytes) {
+  WriteFile(kBlockFile, bytes);
+  LegacyStream in(kBlockFile);
+  Record record;
+  record.ReadLegacy(&in);
+  return Element(record);
+}
+
+template <typename Block>
+std::string BlockBytes(const Block& block) {
+  LegacyBytes out;
+  AppendLegacyBlock(&out, block);
+  return out.bytes();
+}
+
+class VisualisationSettingsTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+TEST_F(VisualisationSettingsTest, DefaultElements) {
+  EXPECT_EQ(Element(WaveScopeSettings()),
+            "<wavescope orientation=\"0\" displaytype=\"1\" scaling=\"1\" sameaxis=\"0\""
+            " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>\r\n");
+  EXPECT_EQ(Element(LevelMeterSettings()),
+            "<levelmeter orientation=\"1\" barstyle=\"0\" colormode=\"0\" channelmode=\"1\""
+            " segments=\"50\" segmentspacing=\"1\" barspacing=\"1\" inactivityfoldDelay=\"4000\""
+            " inactivityfold=\"0\" peakhold=\"1\" peakholdTime=\"25\" peakdropSpeed=\"8\""
+            " colorscheme=\"default.png\"/>\r\n");
+  EXPECT_EQ(Element(FrequencyScopeSettings()),
+            "<frequencyscope orientation=\"0\" displaytype=\"2\" peakhold=\"1\""
+            " peakdropspeed=\"10\" peakholdtime=\"30\" sameaxis=\"0\" mirrored=\"0\""
+            " additive=\"0\" colorscheme=\"default.png\" minDB=\"-96\" maxDB=\"-10\""
+            " maxfrequency=\"16000\"/>\r\n");
+  EXPECT_EQ(Element(SonogramSettings()),
+            "<sonogram Orientation=\"0\" Channels=\"1\" Direction=\"0\" TimeStretch=\"1\""
+            " FramesPerSec=\"30\" colorscheme=\"default.png\" MinDB=\"-96\" MaxDB=\"-10\""
+            " ClearViewWhenFull=\"0\" maxFrequency=\"16000\" SameAxis=\"0\"/>\r\n");
+  EXPECT_EQ(Element(StereoScopeSettings()),
+            "<stereoscope displaytype=\"1\" colormode=\"0\" scaling=\"1\" tracklength=\"1000\""
+            " mirrored=\"0\" colorscheme=\"default.png\"/>\r\n");
+}
+
+// Every value differs from its default; bools hold bytes other than 1.
+TEST_F(VisualisationSettingsTest, BlocksReadIntoElements) {
+  EXPECT_EQ(
+      ReadElement<WaveScopeSettings>(
+          BlockBytes(LegacyWaveScope{10, 11, 12, 2, 0, 0xFF, 0x80, "w & b.png"})),
+      "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"12\" sameaxis=\"1\""
+      " mirrored=\"0\" additive=\"1\" differential=\"1\" colorscheme=\"w &amp; b.png\"/>\r\n");
+  EXPECT_EQ(ReadElement<LevelMeterSettings>(BlockBytes(
+                LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"})),
+            "<levelmeter orientation=\"20\" barstyle=\"21\" colormode=\"22\" channelmode=\"23\""
+            " segments=\"24\" segmentspacing=\"25\" barspacing=\"26\" inactivityfoldDelay=\"27\""
+            " inactivityfold=\"1\" peakhold=\"0\" peakholdTime=\"28\" peakdropSpeed=\"29\""
+            " colorscheme=\"lm.png\"/>\r\n");
+  // The decibel range and maxfrequency are not in the block.
+  EXPECT_EQ(ReadElement<FrequencyScopeSettings>(BlockBytes(LegacyFrequencyScope{
+                30, 31, 0, static_cast<int32_t>(0xFFFFFFF6), 32, 4, 5, 6, "fs.png"})),
+            "<frequencyscope orientation=\"30\" displaytype=\"31\" peakhold=\"0\""
+            " peakdropspeed=\"-10\" peakholdtime=\"32\" sameaxis=\"1\" mirrored=\"1\""
+            " additive=\"1\" colorscheme=\"fs.png\" minDB=\"-96\" maxDB=\"-10\""
+            " maxfrequency=\"16000\"/>\r\n");
+  EXPECT_EQ(ReadElement<SonogramSettings>(BlockBytes(LegacySonogram{40, 41, 42, 43, 44, ""})),
+            "<sonogram Orientation=\"40\" Channels=\"41\" Direction=\"42\" TimeStretch=\"43\""
+            " FramesPerSec=\"44\" colorscheme=\"\" MinDB=\"-96\" MaxDB=\"-10\""
+            " ClearViewWhenFull=\"0\" maxFrequency=\"16000\" SameAxis=\"0\"/>\r\n");
+  EXPECT_EQ(
+      ReadElement<StereoScopeSettings>(BlockBytes(LegacyStereoScope{50, 51, 52, 53, 7, "ss.png"})),
+      "<stereoscope displaytype=\"50\" colormode=\"51\" scaling=\"52\" tracklength=\"53\""
+      " mirrored=\"1\" colorscheme=\"ss.png\"/>\r\n");
+}
+
+// A block that the end of the file cuts. A cut before the colour scheme's
+// count fails the stream and leaves the default scheme; a cut at or after
+// its count gives the text bytes the file still held, none at all when the
+// count itself is cut.
+TEST_F(VisualisationSettingsTest, BlockCutByTheEndOfTheFile) {
+  const std::string block = BlockBytes(LegacyWaveScope{10, 11, 12, 2, 0, 3, 4, "scheme"});
+  ASSERT_EQ(block.size(), 26u);
+  const std::string head = "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"12\"";
+  struct Case {
+    size_t size;
+    std::string element;
+  };
+  const Case cases[] = {
+      {0,
+       "<wavescope orientation=\"0\" displaytype=\"1\" scaling=\"1\" sameaxis=\"0\""
+       " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>"},
+      // displaytype's first byte replaces the low byte of its default 1.
+      {5,
+       "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"1\" sameaxis=\"0\""
+       " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>"},
+      {13, head + " sameaxis=\"1\" mirrored=\"1\" additive=\"0\" differential=\"0\""
+                  " colorscheme=\"default.png\"/>"},
+      {16, head + " sameaxis=\"1\" mirrored=\"0\" additive=\"1\" differential=\"1\""
+                  " colorscheme=\"\"/>"},
+      {18, head + " sameaxis=\"1\" mirrored=\"0\" additive=\"1\" differential=\"1\""
+                  " colorscheme=\"\"/>"},
+      {23, head + " sameaxis=\"1\" mirrored=\"0\" additive=\"1\" differential=\"1\""
+                  " colorscheme=\"sch\"/>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadElement<WaveScopeSettings>(block.substr(0, c.size)), c.element + "\r\n")
+        << c.size << " bytes";
+  }
+}
+
+TEST_F(VisualisationSettingsTest, CutIntegerKeepsTheHighBytesItHad) {
+  // tracklength defaults to 1000 (0x03E8); one byte 0x07 makes 0x0307.
+  const std::string block = BlockBytes(LegacyStereoScope{50, 51, 52, 0x07, 1, "ss.png"});
+  EXPECT_EQ(ReadElement<StereoScopeSettings>(block.substr(0, 13)),
+            "<stereoscope displaytype=\"50\" colormode=\"51\" scaling=\"52\" tracklength=\"775\""
+            " mirrored=\"0\" colorscheme=\"default.png\"/>\r\n");
+}
+
+TEST_F(VisualisationSettingsTest, ColourSchemeLengthLimit) {
+  const std::string longest(1024, 'c');
+  EXPECT_EQ(ReadElement<SonogramSettings>(BlockBytes(LegacySonogram{0, 1, 0, 1, 30, longest})),
+            "<sonogram Orientation=\"0\" Channels=\"1\" Direction=\"0\" TimeStretch=\"1\""
+            " FramesPerSec=\"30\" colorscheme=\"" +
+                longest +
+                "\" MinDB=\"-96\" MaxDB=\"-10\" ClearViewWhenFull=\"0\" maxFrequency=\"16000\""
+                " SameAxis=\"0\"/>\r\n");
+
+  // One byte more empties the scheme and leaves the stream at the first
+  // text byte, where the next field is then read from.
+  WriteFile(kBlockFile, LegacyBytes()
+                            .Int32(60)
+                            .Int32(61)
+                            .Int32(62)
+                            .Int32(63)
+                            .Flag(1)
+                            .UInt32(1025)
+                            .Int32(-5)
+                            .Raw(std::string(1021, 'x'))
+                            .bytes());
+  LegacyStream in(kBlockFile);
+  StereoScopeSettings record;
+  record.ReadLegacy(&in);
+  int32_t next = 0;
+  in.ReadInt32(&next);
+  EXPECT_EQ(next, -5);
+  EXPECT_EQ(Element(record),
+            "<stereoscope displaytype=\"60\" colormode=\"61\" scaling=\"62\" tracklength=\"63\""
+            " mirrored=\"1\" colorscheme=\"\"/>\r\n");
+}
+
+TEST_F(VisualisationSettingsTest, ResetRestoresEveryDefault) {
+  WriteFile(kBlockFile,
+            BlockBytes(LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"}));
+  LegacyStream in(kBlockFile);
+  LevelMeterSettings record;
+  record.ReadLegacy(&in);
+  record.Reset();
+  EXPECT_EQ(Element(record), Element(LevelMeterSettings()));
+
+  FrequencyScopeSettings frequency;
+  frequency.minDB = 1;
+  frequency.maxDB = 2;
+  frequency.maxfrequency = 3;
+  frequency.Reset();
+  EXPECT_EQ(Element(frequency), Element(FrequencyScopeSettings()));
+  SonogramSettings sonogram;
+  sonogram.ClearViewWhenFull = 1;
+  sonogram.SameAxis = 1;
+  sonogram.MinDB = 1;
+  sonogram.MaxDB = 2;
+  sonogram.maxFrequency = 3;
+  sonogram.Reset();
+  EXPECT_EQ(Element(sonogram), Element(SonogramSettings()));
+}
+
+}  // namespace
