@@ -105,11 +105,17 @@ bool LegacyStream::ReadString(String* target, uint32_t limit) {
     target->Assign("");
     return false;
   }
-  // Zeroed, so that a text cut short by the end of the file ends where the
-  // supplied bytes end.
-  std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(count) + 1]());
-  if (!text) return false;
-  Supply(reinterpret_cast<unsigned char*>(text.get()), count);
-  target->Assign(text.get());
+  // Texts within the usual limit need no heap block.
+  char local[kLegacyStringLimit + 1];
+  std::unique_ptr<char[]> heap;
+  char* text = local;
+  if (count >= sizeof local) {
+    heap.reset(new (std::nothrow) char[static_cast<size_t>(count) + 1]);
+    if (!heap) return false;
+    text = heap.get();
+  }
+  // A text cut short by the end of the file ends where the supplied bytes end.
+  text[Supply(reinterpret_cast<unsigned char*>(text), count)] = '\0';
+  target->Assign(text);
   return true;
 }

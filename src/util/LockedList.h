@@ -2,8 +2,8 @@
 #define CFG2XCF_UTIL_LOCKEDLIST_H_
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <optional>
 
 // Base of every element of a LockedList: the two sibling links. It has no
 // virtual destructor; a list destroys its elements as its own element type.
@@ -65,12 +65,12 @@ class LockedList {
   }
 
   void Lock() {
-    if (!lock_) lock_.emplace();
+    if (!lock_) lock_ = std::make_unique<std::recursive_mutex>();
     lock_->lock();
   }
   // REQUIRES: a Lock by the calling thread.
   void Unlock() { lock_->unlock(); }
-  bool LockCreated() const { return lock_.has_value(); }
+  bool LockCreated() const { return lock_ != nullptr; }
 
   // Appends `item` (required) and returns its position, count - 1. Cursors
   // are not touched.
@@ -213,7 +213,7 @@ class LockedList {
     }
   }
 
-  std::optional<std::recursive_mutex> lock_;  // created by the first Lock
+  std::unique_ptr<std::recursive_mutex> lock_;  // created by the first Lock
 };
 
 #endif  // CFG2XCF_UTIL_LOCKEDLIST_H_

@@ -1,103 +1,115 @@
 #include "xml/XmlSerialization.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
 
-// Appends `piece` to `line`; a line left short means memory ran out.
-void Extend(String* line, const char* piece) {
-  const int64_t expected = static_cast<int64_t>(line->GetLength()) + std::strlen(piece);
-  line->Append(piece);
-  if (line->GetLength() != expected) throw std::bad_alloc();
-}
-
-// A piece without its buffer is a copy that memory did not suffice for.
-void Extend(String* line, const String& piece) {
-  if (piece.GetText() == nullptr) throw std::bad_alloc();
-  Extend(line, piece.GetText());
-}
-
-// Hands one complete line to the output, storing each line feed as CR LF.
-void Emit(std::string* out, const String& line) {
-  const char* text = line.GetText();
-  const char* end = text + line.GetLength();
-  while (text < end) {
-    const char* feed = static_cast<const char*>(std::memchr(text, '\n', end - text));
-    if (feed == nullptr) {
-      out->append(text, end);
-      break;
-    }
-    out->append(text, feed);
-    out->append("\r\n");
-    text = feed + 1;
+// The entity reference standing for `c`, or null when `c` stands for itself.
+const char* EntityFor(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&apos;";
+    default:
+      return nullptr;
   }
 }
 
-// indent + "<" + name + attrs, the part every element line begins with.
-void OpenTag(String* line, const XmlNode& node, const String& indent) {
-  Extend(line, indent);
-  Extend(line, "<");
-  Extend(line, node.name);
+// Appends to a document, storing every line feed as CR LF. Runs of plain
+// bytes are appended in one piece.
+class DocumentSink {
+ public:
+  explicit DocumentSink(std::string* out) : out_(out) {}
+
+  void Put(const char* text) { Put(text, false); }
+  void Put(const String& text) { Put(text.GetText(), false); }
+  void Put(const std::string& text) { Put(text.c_str(), false); }
+  void PutEscaped(const String& text) { Put(text.GetText(), true); }
+
+ private:
+  void Put(const char* text, bool escaped) {
+    if (text == nullptr) return;
+    const char* run = text;
+    const char* p = text;
+    for (; *p != '\0'; ++p) {
+      const char* replacement = escaped ? EntityFor(*p) : nullptr;
+      if (replacement == nullptr && *p == '\n') replacement = "\r\n";
+      if (replacement == nullptr) continue;
+      out_->append(run, static_cast<size_t>(p - run));
+      out_->append(replacement);
+      run = p + 1;
+    }
+    out_->append(run, static_cast<size_t>(p - run));
+  }
+
+  std::string* out_;
+};
+
+void WriteStartTag(DocumentSink* sink, const XmlNode& node, const std::string& indent) {
+  sink->Put(indent);
+  sink->Put("<");
+  sink->Put(node.name);
   for (const ListItem* item = node.attributes.head; item != nullptr; item = item->next) {
     const XmlAttribute& attribute = *static_cast<const XmlAttribute*>(item);
-    Extend(line, " ");
-    Extend(line, attribute.name);
-    Extend(line, "=\"");
-    Extend(line, EscapeText(attribute.value.GetText()));
-    Extend(line, "\"");
+    sink->Put(" ");
+    sink->Put(attribute.name);
+    sink->Put("=\"");
+    sink->PutEscaped(attribute.value);
+    sink->Put("\"");
   }
 }
 
 }  // namespace
 
 String EscapeText(const char* text) {
-  String escaped(text);
-  if (escaped.GetText() == nullptr) throw std::bad_alloc();
-  escaped.Replace("&", "&amp;");
-  escaped.Replace("<", "&lt;");
-  escaped.Replace(">", "&gt;");
-  escaped.Replace("\"", "&quot;");
-  escaped.Replace("'", "&apos;");
-  return escaped;
+  std::string escaped;
+  for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
+    const char* entity = EntityFor(*p);
+    if (entity != nullptr) {
+      escaped += entity;
+    } else {
+      escaped += *p;
+    }
+  }
+  String result(escaped.c_str());
+  if (result.GetText() == nullptr) throw std::bad_alloc();
+  return result;
 }
 
-void WriteNode(std::string* out, const XmlNode& node, const String& indent) {
+void WriteNode(std::string* out, const XmlNode& node, const std::string& indent) {
+  DocumentSink sink(out);
   if (node.isComment) {
-    String line;
-    Extend(&line, indent);
-    Extend(&line, "<!-- ");
-    Extend(&line, node.text);
-    Extend(&line, " -->\n");
-    Emit(out, line);
+    sink.Put(indent);
+    sink.Put("<!-- ");
+    sink.Put(node.text);
+    sink.Put(" -->\n");
     return;
   }
-  String line;
-  OpenTag(&line, node, indent);
+  WriteStartTag(&sink, node, indent);
   if (node.children.head != nullptr) {
-    Extend(&line, ">\n");
-    Emit(out, line);
-    String childIndent;
-    Extend(&childIndent, indent);
-    Extend(&childIndent, " ");
+    sink.Put(">\n");
+    const std::string childIndent = indent + ' ';
     for (const ListItem* child = node.children.head; child != nullptr; child = child->next) {
       WriteNode(out, *static_cast<const XmlNode*>(child), childIndent);
     }
-    String endLine;
-    Extend(&endLine, indent);
-    Extend(&endLine, "</");
-    Extend(&endLine, node.name);
-    Extend(&endLine, ">\n");
-    Emit(out, endLine);
+    sink.Put(indent);
+    sink.Put("</");
+    sink.Put(node.name);
+    sink.Put(">\n");
   } else if (node.text.IsEmpty()) {
-    Extend(&line, "/>\n");
-    Emit(out, line);
+    sink.Put("/>\n");
   } else {
-    Extend(&line, ">");
-    Extend(&line, EscapeText(node.text.GetText()));
-    Extend(&line, "</");
-    Extend(&line, node.name);
-    Extend(&line, ">\n");
-    Emit(out, line);
+    sink.Put(">");
+    sink.PutEscaped(node.text);
+    sink.Put("</");
+    sink.Put(node.name);
+    sink.Put(">\n");
   }
 }

@@ -6,15 +6,17 @@
 #include "util/String.h"
 #include "xml/XmlNode.h"
 
-// `text` with "&", "<", ">", "\"" and "'" replaced by their entity
-// references, "&" first so that no inserted reference is escaped again.
-// Throws std::bad_alloc when memory runs out.
+// `text` (null: empty) with "&", "<", ">", "\"" and "'" replaced by "&amp;",
+// "&lt;", "&gt;", "&quot;" and "&apos;". An entity reference already in the
+// text is escaped like any other text. Throws std::bad_alloc when memory
+// runs out.
 String EscapeText(const char* text);
 
-// Appends `node` and its subtree to `out`, one line per comment, leaf
-// element, start tag and end tag, each indented by `indent` plus one space
-// per level below it. Every line feed written becomes CR LF. Throws
-// std::bad_alloc when memory runs out.
-void WriteNode(std::string* out, const XmlNode& node, const String& indent);
+// Appends `node` and its subtree to `out`: one line per comment, leaf
+// element, start tag and end tag, each led by `indent` plus one space per
+// level below `node`. Attribute values and element texts are escaped;
+// names and comments are written as they are. Every line feed written, in
+// texts too, becomes CR LF. Throws std::bad_alloc when memory runs out.
+void WriteNode(std::string* out, const XmlNode& node, const std::string& indent);
 
 #endif  // CFG2XCF_XML_XMLSERIALIZATION_H_

@@ -77,9 +77,8 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
 
 void XmlWriter::WriteDocument(std::string* out) const {
   if (openElement_ != nullptr) throw kElementStillOpen;
-  const String noIndent;
   for (const ListItem* node = topNodes_.head; node != nullptr; node = node->next) {
-    WriteNode(out, *static_cast<const XmlNode*>(node), noIndent);
+    WriteNode(out, *static_cast<const XmlNode*>(node), std::string());
   }
 }
 
