@@ -1,6 +1,7 @@
 #include "app/ConverterApp.h"
 
 #include "app/ConversionPass.h"
+#include "playlistwindow/PlaylistWindowConfig.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct UnsupportedConverter {
 
 bool ConverterApp::InitInstance() {
   try {
-    RunConversionPass<UnsupportedConverter, UnsupportedConverter>();
+    RunConversionPass<UnsupportedConverter, PlaylistWindowConfig>();
   } catch (...) {
     // Nothing is ever reported; the legacy files that were not converted stay.
   }

@@ -1,0 +1,183 @@
+// LoadLegacy: the legacy preset file. After the signature it is a flat run of
+// fields with no framing (little-endian integers, colours and floats, one-byte
+// flags, strings prefixed by their byte count), read in this order:
+//   4 path strings; 10 flags; font height and weight; 3 font flags; font
+//   face, background image name and title; colour mode; 6 colours; 3 flags;
+//   opacity; 1 flag; the column entries (count, then per entry caption, width,
+//   alignment); the visible column indices (count, indices); the sort key
+//   indices (count, indices); 2 bytes; a colour; a flag; 2 colours.
+// Anything after the last colour is ignored.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "playlistwindow/PlaylistWindowConfig.h"
+#include "util/LegacyStream.h"
+
+namespace {
+
+constexpr char kSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
+
+// Column entries at positions below this one are dropped when their caption
+// is "Status" or "ETA"; later ones are kept.
+constexpr int32_t kDroppedCaptionPositions = 29;
+// The entry at this position is always left-aligned.
+constexpr int32_t kLeftAlignedPosition = 12;
+
+// Elements read from a file, owned here until they are handed to their
+// array in one step. Adding them to the array one by one would copy the
+// whole array each time, quadratic in a damaged file's huge counts.
+template <typename T>
+class Collected {
+ public:
+  Collected() = default;
+  Collected(const Collected&) = delete;
+  Collected& operator=(const Collected&) = delete;
+  ~Collected() {
+    for (T* element : elements_) delete element;
+  }
+
+  void Add(std::unique_ptr<T> element) {
+    elements_.push_back(element.get());
+    element.release();
+  }
+
+  // Appends every collected element to `array`, which takes them over.
+  void HandTo(PtrArray<T>* array) {
+    std::vector<T*> handed;
+    handed.swap(elements_);
+    array->AddMany(handed.data(), handed.size());
+  }
+
+ private:
+  std::vector<T*> elements_;
+};
+
+// A path keeps its value when the file holds an empty text for it (or one
+// that cannot be read), so a preset never loses its default paths that way.
+void ReadPath(LegacyStream* in, String* path) {
+  String text;
+  in->ReadString(&text, kLegacyStringLimit);
+  if (!text.IsEmpty()) {
+    path->Assign(text);
+    if (path->GetText() == nullptr) throw std::bad_alloc();
+  }
+}
+
+// Reads a count, which stays 0 when the file has ended. A count that is 0
+// or negative gives no entries.
+int32_t ReadCount(LegacyStream* in) {
+  int32_t count = 0;
+  in->ReadInt32(&count);
+  return count;
+}
+
+bool IsDroppedCaption(const String& name) {
+  return name.Compare("Status") == 0 || name.Compare("ETA") == 0;
+}
+
+// Replaces `fields` with the column entries of the file. Each entry starts
+// as a default ColumnDef; the file holds its width before its alignment.
+// Positions count every entry of the file, dropped ones too. Reading stops
+// at the first entry that would begin after the file has ended; the entry
+// the end fell into is kept with what it got and still goes through the
+// fix-ups. So the entries never outnumber the bytes the file holds.
+void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
+  const int32_t count = ReadCount(in);
+  fields->RemoveAll();
+  Collected<ColumnDef> read;
+  for (int32_t position = 0; position < count && !in->IsFailed(); ++position) {
+    auto column = std::make_unique<ColumnDef>();
+    in->ReadString(&column->name, kLegacyStringLimit);
+    in->ReadInt32(&column->width);
+    in->ReadInt32(&column->align);
+    if (position == kLeftAlignedPosition || column->name.Compare("Location") == 0) {
+      column->align = 0;
+    }
+    if (position < kDroppedCaptionPositions && IsDroppedCaption(column->name)) continue;
+    read.Add(std::move(column));
+  }
+  read.HandTo(fields);
+}
+
+// Replaces `indices` with the indices of the file, stopping like
+// ReadColumnDefs; an index cut by the end keeps the bytes it got.
+void ReadIndices(LegacyStream* in, PtrArray<int32_t>* indices) {
+  const int32_t count = ReadCount(in);
+  indices->RemoveAll();
+  Collected<int32_t> read;
+  for (int32_t i = 0; i < count && !in->IsFailed(); ++i) {
+    auto index = std::make_unique<int32_t>(0);
+    in->ReadInt32(index.get());
+    read.Add(std::move(index));
+  }
+  read.HandTo(indices);
+}
+
+void ReadColour(LegacyStream* in, uint32_t* colour) { in->ReadUInt32(colour); }
+
+}  // namespace
+
+bool PlaylistWindowConfig::LoadLegacy(const char* legacyName) {
+  try {
+    LegacyStream in(legacyName);
+    if (!in.MatchSignature(kSignature)) return false;
+
+    ReadPath(&in, &currentlist);
+    ReadPath(&in, &lists);
+    ReadPath(&in, &add);
+    ReadPath(&in, &backimages);
+    in.ReadFlag(&autoload);
+    in.ReadFlag(&autosave);
+    in.ReadFlag(&saveconfigonclose);
+    in.ReadFlag(&listfollowsprogress);
+    in.ReadFlag(&reversesort);
+    in.ReadFlag(&autosort);
+    in.ReadFlag(&openwindow);
+    in.ReadFlag(&alwaysontop);
+    in.ReadFlag(&hidecaption);
+    in.ReadFlag(&hidefromtaskbar);
+    in.ReadInt32(&fontheight);
+    in.ReadInt32(&fontweight);
+    in.ReadFlag(&fontitalic);
+    in.ReadFlag(&fontunderline);
+    in.ReadFlag(&fontstrikeout);
+    // Unlike the paths, these take an empty text from the file.
+    in.ReadString(&fontfacename, kLegacyStringLimit);
+    in.ReadString(&backgroundimagename, kLegacyStringLimit);
+    in.ReadString(&title, kLegacyStringLimit);
+    in.ReadInt32(&colormode);
+    ReadColour(&in, &normalbackcolor);
+    ReadColour(&in, &normaltextcolor);
+    ReadColour(&in, &playingtextcolor);
+    ReadColour(&in, &playingbackcolor);
+    ReadColour(&in, &selectedtextcolor);
+    ReadColour(&in, &selectedbackcolor);
+    in.ReadFlag(&showhgrid);
+    in.ReadFlag(&showvgrid);
+    in.ReadFlag(&bubblecomplete);
+    in.ReadFloat(&opacity);
+    in.ReadFlag(&inactivonly);
+    ApplyOpacityFloor();
+
+    ReadColumnDefs(&in, &fields);
+    ReadIndices(&in, &columns);
+    ReadIndices(&in, &sorthierarchy);
+    // The saved copies hold the arrays as read, before the last fields.
+    SaveArrays();
+
+    in.ReadFlag(&showbackgroundimage);
+    in.ReadBlock(&shortcut, 1);
+    ReadColour(&in, &gridcolor);
+    in.ReadFlag(&stickyroot);
+    ReadColour(&in, &sublisttextcolor);
+    ReadColour(&in, &sublistbackcolor);
+    modified = 0;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
