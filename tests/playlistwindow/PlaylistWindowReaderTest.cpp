@@ -256,8 +256,8 @@ TEST_F(PlaylistWindowReaderTest, AbsurdCountsStopAtTheEnd) {
 
 // A damaged file of a few megabytes with counts far beyond its size: the
 // entries never outnumber what its bytes can hold (12 bytes per column
-// entry, 4 per index), and the time taken stays linear (the test's timeout
-// would catch an array grown one slot at a time).
+// entry, 4 per index), and reading and writing stay linear in time (the
+// test's timeout would catch an array grown one slot at a time).
 TEST_F(PlaylistWindowReaderTest, HugeCountsStayBoundedByTheFileSize) {
   const int32_t absurd = std::numeric_limits<int32_t>::max();
   const size_t entries = 300000;
@@ -271,6 +271,7 @@ TEST_F(PlaylistWindowReaderTest, HugeCountsStayBoundedByTheFileSize) {
   EXPECT_EQ(preset.fields.count, entries + 1);
   EXPECT_EQ(preset.savedfields.count, entries + 1);
   EXPECT_EQ(preset.fields.GetAt(entries - 1)->align, 2);
+  EXPECT_TRUE(preset.SaveXml("huge.cfg"));  // writing it is linear as well
 
   const size_t indexCount = 1000000;
   LegacyBytes indices = PlaylistWindowLegacy().Head();
