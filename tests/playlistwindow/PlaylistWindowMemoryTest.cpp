@@ -1,10 +1,13 @@
-// Exhausted memory, simulated by failing every allocation after the first
-// `allowed` ones. The sanitizer build checks that nothing leaks.
+// Memory running out, simulated by failing one allocation, the one after the
+// first `allowed`; the later ones succeed again, so that an operation that
+// swallowed the failure would show it in its result. The sanitizer build
+// checks that nothing leaks.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,21 +19,33 @@
 
 namespace {
 
-// Allocations that may still succeed; negative: no limit.
+// Allocations that succeed before the one that fails; negative: none fails.
 long allowedAllocations = -1;
+bool allocationFailed = false;
 
-// Fails every allocation after the first `allowed` while it lives.
+// Fails the allocation after the first `allowed` while it lives.
 class ExhaustedMemory {
  public:
-  explicit ExhaustedMemory(long allowed) { allowedAllocations = allowed; }
+  explicit ExhaustedMemory(long allowed) {
+    allocationFailed = false;
+    allowedAllocations = allowed;
+  }
   ~ExhaustedMemory() { allowedAllocations = -1; }
   ExhaustedMemory(const ExhaustedMemory&) = delete;
   ExhaustedMemory& operator=(const ExhaustedMemory&) = delete;
+
+  // Whether the failure happened; false: the operation made fewer
+  // allocations than allowed.
+  bool Happened() const { return allocationFailed; }
 };
 
-// A block of `size` bytes; throws std::bad_alloc once the allowance is spent.
+// A block of `size` bytes; throws std::bad_alloc when it is the one to fail.
 void* Allocate(std::size_t size) {
-  if (allowedAllocations == 0) throw std::bad_alloc();
+  if (allowedAllocations == 0) {
+    allowedAllocations = -1;
+    allocationFailed = true;
+    throw std::bad_alloc();
+  }
   if (allowedAllocations > 0) --allowedAllocations;
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
@@ -69,7 +84,7 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// Enough for every operation below to succeed.
+// More allocations than any operation below makes.
 constexpr long kEnough = 5000;
 
 class PlaylistWindowMemoryTest : public ::testing::Test {
@@ -78,31 +93,41 @@ class PlaylistWindowMemoryTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(PlaylistWindowMemoryTest, ConstructionAndCopyThrowBadAlloc) {
-  const PlaylistWindowConfig source;
-  for (long allowed = 0; allowed < kEnough; ++allowed) {
-    bool made = false;
+// Building or copying a preset either throws std::bad_alloc or gives the
+// whole preset.
+TEST_F(PlaylistWindowMemoryTest, ConstructionAndCopy) {
+  PlaylistWindowConfig source;
+  ASSERT_TRUE(source.LoadLegacy("preset.cfg"));
+  long allowed = 0;
+  for (bool happened = true; happened; ++allowed) {
+    SCOPED_TRACE(allowed);
+    ASSERT_LT(allowed, kEnough);
+    std::unique_ptr<PlaylistWindowConfig> fresh;
+    std::unique_ptr<PlaylistWindowConfig> copy;
     try {
       const ExhaustedMemory exhausted(allowed);
-      PlaylistWindowConfig preset;
-      PlaylistWindowConfig copy(&source);
-      copy.CopyFrom(preset);
-      made = true;
+      try {
+        fresh = std::make_unique<PlaylistWindowConfig>();
+        copy = std::make_unique<PlaylistWindowConfig>(&source);
+      } catch (...) {
+        happened = exhausted.Happened();
+        throw;
+      }
+      happened = exhausted.Happened();
     } catch (const std::bad_alloc&) {
+      continue;
     }
-    if (made) {
-      EXPECT_GT(allowed, 100);  // so many allocations could fail
-      return;
-    }
+    EXPECT_EQ(SavedDocument(fresh.get()), DefaultDocument());
+    EXPECT_EQ(SavedDocument(copy.get()), CompleteDocument());
   }
-  FAIL() << "never succeeded";
+  EXPECT_GT(allowed, 100);  // so many allocations could fail
 }
 
-// A read that runs out of memory returns false and leaves a preset whose
-// every array slot holds an element; it can still be written. A read that
-// returns true has lost nothing, also in a preset without list entries,
-// where no allocation but those of its texts can fail.
-TEST_F(PlaylistWindowMemoryTest, LoadLegacyReturnsFalse) {
+// A read that fails for want of memory returns false and leaves a preset
+// whose every array slot holds an element; it can still be written. A read
+// that returns true has lost nothing, also in a preset without list entries,
+// where only the allocations of its texts can fail.
+TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
   PlaylistWindowLegacy noLists = CompleteLegacyPreset();
   noLists.fields.clear();
   noLists.columns.clear();
@@ -113,31 +138,34 @@ TEST_F(PlaylistWindowMemoryTest, LoadLegacyReturnsFalse) {
     ASSERT_TRUE(reference.LoadLegacy("preset.cfg"));
     const std::string expected = SavedDocument(&reference);
     long allowed = 0;
-    for (; allowed < kEnough; ++allowed) {
+    for (bool happened = true; happened; ++allowed) {
       SCOPED_TRACE(allowed);
+      ASSERT_LT(allowed, kEnough);
       PlaylistWindowConfig preset;
       bool loaded;
       {
         const ExhaustedMemory exhausted(allowed);
         loaded = preset.LoadLegacy("preset.cfg");
+        happened = exhausted.Happened();
       }
       if (loaded) {
         EXPECT_EQ(SavedDocument(&preset), expected);
-        break;
+      } else {
+        EXPECT_TRUE(happened);
+        ASSERT_TRUE(preset.SaveXml("preset.cfg"));
       }
-      ASSERT_TRUE(preset.SaveXml("preset.cfg"));
     }
     EXPECT_GT(allowed, 10);
-    EXPECT_LT(allowed, kEnough);
   }
-  WriteFile("preset.cfg", CompleteLegacyPreset().Bytes());
 }
 
 // A document that could not be built or stored returns false and leaves no
 // partial file: either none or, when only the last step failed, the whole.
-TEST_F(PlaylistWindowMemoryTest, SaveXmlReturnsFalse) {
-  for (long allowed = 0; allowed < kEnough; ++allowed) {
+TEST_F(PlaylistWindowMemoryTest, SaveXml) {
+  long allowed = 0;
+  for (bool happened = true; happened; ++allowed) {
     SCOPED_TRACE(allowed);
+    ASSERT_LT(allowed, kEnough);
     PlaylistWindowConfig preset;
     ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
     fs::remove("preset.xcf");
@@ -146,13 +174,13 @@ TEST_F(PlaylistWindowMemoryTest, SaveXmlReturnsFalse) {
     {
       const ExhaustedMemory exhausted(allowed);
       saved = preset.SaveXml("preset.cfg");
+      happened = exhausted.Happened();
     }
     const auto document = ReadFile("preset.xcf");
     if (saved) {
       EXPECT_EQ(document, CompleteDocument());
       EXPECT_EQ(preset.modified, 0);
-      EXPECT_GT(allowed, 10);
-      return;
+      continue;
     }
     EXPECT_EQ(preset.modified, 1);
     if (document.has_value()) {
@@ -161,7 +189,7 @@ TEST_F(PlaylistWindowMemoryTest, SaveXmlReturnsFalse) {
     const Names names = ListFolder(".");
     EXPECT_TRUE(names == Names{"preset.cfg"} || names == (Names{"preset.cfg", "preset.xcf"}));
   }
-  FAIL() << "never succeeded";
+  EXPECT_GT(allowed, 10);
 }
 
 }  // namespace
