@@ -1,6 +1,10 @@
 #include "app/ConversionPass.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+
+#include "util/String.h"
 
 #ifdef _WIN32
 const char* const kPresetFolder = "userpresets\\";
@@ -18,16 +22,45 @@ bool IsLegacyName(const std::string& name) {
          name.compare(name.size() - kLegacySuffixLength, kLegacySuffixLength, kLegacySuffix) == 0;
 }
 
+// The name a legacy file's document gets, folded to lower case in ASCII, as
+// a file system that ignores letter case compares names.
+std::string OutputKey(const std::string& legacyName) {
+  String output;
+  MakeOutputName(legacyName.c_str(), &output);
+  std::string key(output.GetText(), static_cast<size_t>(output.GetLength()));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// Removes every name whose document name it shares with another name:
+// converting both would store the second document over the first after the
+// first legacy file was deleted. Their legacy files stay, run after run.
+void DropCollidingNames(std::vector<std::string>* names) {
+  std::vector<std::string> keys;
+  std::map<std::string, int> uses;
+  for (const std::string& name : *names) ++uses[keys.emplace_back(OutputKey(name))];
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < names->size(); ++i) {
+    if (uses[keys[i]] == 1) kept.push_back(std::move((*names)[i]));
+  }
+  names->swap(kept);
+}
+
 }  // namespace
 
 std::vector<std::string> ListLegacyPresets() {
   std::vector<std::string> names;
-  // A listing cut short by an error still holds real entries worth converting.
-  platform::CurrentPlatform().ListCurrentDir(&names);
+  // Collisions can only be ruled out against the whole folder: a listing cut
+  // short by an error might miss the partner of a listed name, so it
+  // converts nothing.
+  if (!platform::CurrentPlatform().ListCurrentDir(&names)) return {};
   names.erase(std::remove_if(names.begin(), names.end(),
                              [](const std::string& name) { return !IsLegacyName(name); }),
               names.end());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
+  DropCollidingNames(&names);
   return names;
 }

@@ -13,7 +13,11 @@
 extern const char* const kPresetFolder;
 
 // The entries of the current directory that the preset pass converts: every
-// name ending in ".cfg" in exactly that case, each once, in a fixed order.
+// name ending in ".cfg" in exactly that case, each once, in a fixed order,
+// except the names whose output names (see MakeOutputName) are equal when
+// ASCII letter case is ignored: none of those is converted, whatever the
+// order of the directory. Empty when the directory could not be listed in
+// full. Throws std::bad_alloc when memory runs out.
 std::vector<std::string> ListLegacyPresets();
 
 // Converts the client configuration of the current directory, then every

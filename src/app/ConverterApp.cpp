@@ -2,21 +2,11 @@
 
 #include "app/ConversionPass.h"
 #include "clientconfig/ClientConfig.h"
-
-namespace {
-
-// Stands in for a converter whose legacy format is not supported yet: it
-// reads nothing, so its legacy files stay.
-struct UnsupportedConverter {
-  bool LoadLegacy(const char*) { return false; }
-  bool SaveXml(const char*) { return false; }
-};
-
-}  // namespace
+#include "playlistwindow/PlaylistWindowConfig.h"
 
 bool ConverterApp::InitInstance() {
   try {
-    RunConversionPass<ClientConfig, UnsupportedConverter>();
+    RunConversionPass<ClientConfig, PlaylistWindowConfig>();
   } catch (...) {
     // Nothing is ever reported; the legacy files that were not converted stay.
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -78,6 +79,57 @@ TEST_F(ConversionPassTest, WrittenFilesAreNeverVisited) {
   int creates = 0;
   for (const std::string& call : logging.calls) creates += call.rfind("create ", 0) == 0;
   EXPECT_EQ(creates, 1);
+}
+
+// Two presets whose documents would have the same name, letter case aside,
+// are both left alone, run after run; the others are converted.
+TEST_F(ConversionPassTest, PresetsWithCollidingOutputNamesStay) {
+  fs::create_directory("userpresets");
+  const Names legacy{"A.cfg", "a.cfg",     "a.cfg.cfg", "a.xcf.cfg",
+                     "b.cfg", "c.CFG.cfg", "c.cfg.cfg", "d.cfg"};
+  for (const std::string& name : legacy) WriteFile("userpresets/" + name, Legacy(name));
+  WriteFile("userpresets/B.xcf", "older document of b.cfg");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RunPass();
+    // c.CFG.cfg gives c.CFG.xcf, which differs from c.xcf.xcf. An existing
+    // document is no partner: b.cfg is converted beside B.xcf (over it
+    // where the file system ignores case).
+    EXPECT_EQ(ListFolder("userpresets"), (Names{"A.cfg", "B.xcf", "a.cfg", "a.cfg.cfg", "a.xcf.cfg",
+                                                "b.xcf", "c.CFG.xcf", "c.xcf.xcf", "d.xcf"}));
+    for (const char* kept : {"A.cfg", "a.cfg", "a.cfg.cfg", "a.xcf.cfg"}) {
+      EXPECT_EQ(ReadFile(fs::path("userpresets") / kept), Legacy(kept));
+    }
+    EXPECT_EQ(ReadFile("userpresets/c.xcf.xcf"), Converted("c.cfg.cfg"));
+  }
+}
+
+// The platform's listing, in reverse order or reported as cut short.
+class ListingPlatform : public FaultyPlatform {
+ public:
+  explicit ListingPlatform(bool complete) : FaultyPlatform(Fault::kNone), complete_(complete) {}
+  bool ListCurrentDir(std::vector<std::string>* names) override {
+    FaultyPlatform::ListCurrentDir(names);
+    std::reverse(names->begin(), names->end());
+    return complete_;
+  }
+
+ private:
+  bool complete_;
+};
+
+TEST_F(ConversionPassTest, ListingOrderDoesNotMatterButItsEndDoes) {
+  fs::create_directory("userpresets");
+  const Names names{"a.cfg.cfg", "a.xcf.cfg", "b.cfg"};
+  for (const std::string& name : names) WriteFile("userpresets/" + name, Legacy(name));
+  {
+    ListingPlatform cutShort(false);  // a partner of a listed name may be missing
+    RunPass();
+    EXPECT_EQ(ListFolder("userpresets"), names);
+  }
+  ListingPlatform reversed(true);
+  RunPass();
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.cfg.cfg", "a.xcf.cfg", "b.xcf"}));
 }
 
 TEST_F(ConversionPassTest, PresetFolderThatIsNoFolderIsSkipped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,30 @@ TEST(PtrArrayTest, AddGrowsByOneExactSlot) {
   EXPECT_EQ(array.Add(new int32_t(8)), 1u);
   EXPECT_EQ(array.Add(new int32_t(9)), 2u);
   EXPECT_EQ(*array.GetAt(2), 9);
+}
+
+TEST(PtrArrayTest, AddManyAppendsInOneExactBlock) {
+  PtrArray<Tracked> array;
+  EXPECT_EQ(array.AddMany(nullptr, 0), 0u);  // nothing handed over: still no block
+  EXPECT_EQ(array.items, nullptr);
+  array.Add(new Tracked("a"));
+  Tracked* const more[] = {new Tracked("b"), new Tracked("c"), new Tracked("d")};
+  EXPECT_EQ(array.AddMany(more, 3), 1u);
+  EXPECT_EQ(Texts(array), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(array.GetAt(3), more[2]);  // the elements themselves, not copies
+  EXPECT_EQ(array.Add(new Tracked("e")), 4u);
+  array.RemoveAll();
+  EXPECT_EQ(Tracked::live, 0);
+}
+
+TEST(PtrArrayTest, AddManyThatCannotGrowDestroysTheElements) {
+  PtrArray<Tracked> array;
+  array.count = UINT32_MAX;  // a full array; no block is ever touched
+  Tracked* const more[] = {new Tracked("a"), new Tracked("b")};
+  EXPECT_THROW(array.AddMany(more, 2), std::bad_alloc);
+  EXPECT_EQ(array.count, UINT32_MAX);
+  EXPECT_EQ(Tracked::live, 0);
+  array.count = 0;
 }
 
 TEST(PtrArrayTest, GetAtBeyondTheCountThrowsZero) {

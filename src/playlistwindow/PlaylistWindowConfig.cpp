@@ -1,0 +1,177 @@
+#include "playlistwindow/PlaylistWindowConfig.h"
+
+#include <new>
+
+namespace {
+
+struct DefaultColumn {
+  const char* name;
+  int32_t align;
+  int32_t width;
+};
+
+// The columns of a new preset, in index order.
+constexpr DefaultColumn kDefaultColumns[] = {
+    {"Album", 0, 110},       {"Artist", 0, 110},      {"Channels", 1, 35},
+    {"Comment", 0, 110},     {"Copyright", 0, 220},   {"Duration", 1, 50},
+    {"Filename", 0, 150},    {"Filesize", 1, 80},     {"Format", 0, 110},
+    {"Frequency", 1, 80},    {"Full Path", 0, 250},   {"Genre", 0, 110},
+    {"Homepage", 0, 110},    {"Last Played", 1, 140}, {"Location", 0, 110},
+    {"Track No", 1, 50},     {"Path", 0, 150},        {"Rating", 1, 50},
+    {"Realsize", 1, 80},     {"Releasedate", 0, 100}, {"Resolution", 1, 60},
+    {"Songname", 0, 220},    {"Songs", 1, 40},        {"Time Played", 1, 60},
+    {"Times Played", 1, 40}, {"Volume", 1, 50},       {"Song No.", 1, 40},
+    {"T.Start", 1, 80},      {"T.End", 1, 80},
+};
+
+// Sort keys of a new preset: Path, Filename, Time Played.
+constexpr int32_t kDefaultSortHierarchy[] = {16, 6, 23};
+// Visible columns of a new preset: Filename, Songname, Duration, Time Played.
+constexpr int32_t kDefaultColumnIndices[] = {6, 21, 5, 23};
+
+// Assigns `text`, throwing std::bad_alloc rather than leaving `target`
+// without its text.
+void AssignText(String* target, const char* text) {
+  target->Assign(text);
+  if (target->GetText() == nullptr) throw std::bad_alloc();
+}
+
+template <size_t N>
+void FillIndices(PtrArray<int32_t>* array, const int32_t (&values)[N]) {
+  array->RemoveAll();
+  for (const int32_t value : values) array->Add(new int32_t(value));
+}
+
+}  // namespace
+
+PlaylistWindowConfig::PlaylistWindowConfig(const PlaylistWindowConfig* source) {
+  if (source != nullptr) {
+    CopyFrom(*source);
+  } else {
+    SetDefaults();
+  }
+}
+
+PlaylistWindowConfig::~PlaylistWindowConfig() = default;
+
+void PlaylistWindowConfig::SetDefaults() {
+  modified = 0;
+  extraflag = 0;
+  autoload = 1;
+  autosave = 1;
+  saveconfigonclose = 1;
+  AssignText(&currentlist, "default.playlist");
+  AssignText(&lists, "");
+  AssignText(&add, "");
+  AssignText(&backimages, "");
+  AssignText(&title, "");
+  listfollowsprogress = 1;
+  reversesort = 0;
+  autosort = 0;
+  openwindow = 1;
+  alwaysontop = 0;
+  hidecaption = 0;
+  hidefromtaskbar = 0;
+  colormode = 0;
+  fontheight = 80;
+  fontweight = 0;
+  fontitalic = 0;
+  fontunderline = 0;
+  fontstrikeout = 0;
+  AssignText(&fontfacename, "MS Sans Serif");
+  normalbackcolor = 0x000000;
+  normaltextcolor = 0xE6E6E6;
+  playingtextcolor = 0xE6E6E6;
+  playingbackcolor = 0x646464;
+  selectedtextcolor = 0xFFFFFF;
+  selectedbackcolor = 0x500000;  // blue 80
+  sublisttextcolor = 0xE6E6E6;
+  sublistbackcolor = 0x005000;  // green 80
+  gridcolor = 0xE6E6E6;
+  AssignText(&backgroundimagename, "");
+  showbackgroundimage = 0;
+  showhgrid = 0;
+  showvgrid = 0;
+  bubblecomplete = 1;
+  opacity = 0.0f;
+  inactivonly = 0;
+  shortcut = 0;
+  stickyroot = 0;
+
+  // The saved arrays are built first and the live ones copied from them.
+  savedfields.RemoveAll();
+  for (const DefaultColumn& column : kDefaultColumns) {
+    savedfields.Add(new ColumnDef(column.name, column.align, column.width));
+  }
+  FillIndices(&savedsorthierarchy, kDefaultSortHierarchy);
+  FillIndices(&savedcolumns, kDefaultColumnIndices);
+  savedflag = 0;
+  fields.Copy(savedfields);
+  sorthierarchy.Copy(savedsorthierarchy);
+  columns.Copy(savedcolumns);
+}
+
+PlaylistWindowConfig& PlaylistWindowConfig::CopyFrom(const PlaylistWindowConfig& source) {
+  if (&source == this) return *this;
+  modified = source.modified;
+  extraflag = source.extraflag;
+  autoload = source.autoload;
+  autosave = source.autosave;
+  saveconfigonclose = source.saveconfigonclose;
+  AssignText(&currentlist, source.currentlist.GetText());
+  AssignText(&lists, source.lists.GetText());
+  AssignText(&add, source.add.GetText());
+  AssignText(&backimages, source.backimages.GetText());
+  AssignText(&title, source.title.GetText());
+  listfollowsprogress = source.listfollowsprogress;
+  reversesort = source.reversesort;
+  autosort = source.autosort;
+  openwindow = source.openwindow;
+  alwaysontop = source.alwaysontop;
+  hidecaption = source.hidecaption;
+  hidefromtaskbar = source.hidefromtaskbar;
+  colormode = source.colormode;
+  fontheight = source.fontheight;
+  fontweight = source.fontweight;
+  fontitalic = source.fontitalic;
+  fontunderline = source.fontunderline;
+  fontstrikeout = source.fontstrikeout;
+  AssignText(&fontfacename, source.fontfacename.GetText());
+  normalbackcolor = source.normalbackcolor;
+  normaltextcolor = source.normaltextcolor;
+  playingtextcolor = source.playingtextcolor;
+  playingbackcolor = source.playingbackcolor;
+  selectedtextcolor = source.selectedtextcolor;
+  selectedbackcolor = source.selectedbackcolor;
+  sublisttextcolor = source.sublisttextcolor;
+  sublistbackcolor = source.sublistbackcolor;
+  gridcolor = source.gridcolor;
+  AssignText(&backgroundimagename, source.backgroundimagename.GetText());
+  showbackgroundimage = source.showbackgroundimage;
+  showhgrid = source.showhgrid;
+  showvgrid = source.showvgrid;
+  bubblecomplete = source.bubblecomplete;
+  opacity = source.opacity;
+  inactivonly = source.inactivonly;
+  shortcut = source.shortcut;
+  stickyroot = source.stickyroot;
+  fields.Copy(source.fields);
+  columns.Copy(source.columns);
+  sorthierarchy.Copy(source.sorthierarchy);
+  savedflag = source.savedflag;
+  savedfields.Copy(source.savedfields);
+  savedcolumns.Copy(source.savedcolumns);
+  savedsorthierarchy.Copy(source.savedsorthierarchy);
+  return *this;
+}
+
+void PlaylistWindowConfig::ApplyOpacityFloor() {
+  if (opacity < kOpacityFloor) opacity = kOpacityFloor;
+}
+
+void PlaylistWindowConfig::SaveArrays() {
+  savedfields.Copy(fields);
+  savedcolumns.Copy(columns);
+  savedsorthierarchy.Copy(sorthierarchy);
+  savedflag = 0;
+}

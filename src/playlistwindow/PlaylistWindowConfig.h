@@ -1,0 +1,121 @@
+#ifndef CFG2XCF_PLAYLISTWINDOW_PLAYLISTWINDOWCONFIG_H_
+#define CFG2XCF_PLAYLISTWINDOW_PLAYLISTWINDOWCONFIG_H_
+
+#include <cstdint>
+
+#include "playlistwindow/ColumnDef.h"
+#include "util/PtrArray.h"
+#include "util/String.h"
+
+// One playlist window preset of the player client and its converter: the
+// window's paths, flags, font, colours, opacity and column layout, read from
+// a legacy preset file by LoadLegacy and written as XML by SaveXml.
+//
+//   PlaylistWindowConfig preset;  // every default
+//   if (preset.LoadLegacy("rock.cfg") && preset.SaveXml("rock.cfg")) ... rock.xcf stored ...
+//
+// Flags are one byte each, 0 false and any other value true, kept exactly
+// as read. Colours hold red in bits 0-7, green in 8-15, blue in 16-23; bits
+// 24-31 are kept and copied but never written. The preset owns its texts,
+// its arrays and their elements; no element is ever shared with another
+// preset. Fields are destroyed in reverse order of declaration: the saved
+// arrays first, then the live arrays, then the texts.
+class PlaylistWindowConfig {
+ public:
+  // Without a source every field takes its default (see the .cpp for the
+  // default column table); with one, every field is copied from it as by
+  // CopyFrom. Throws std::bad_alloc when memory runs out.
+  explicit PlaylistWindowConfig(const PlaylistWindowConfig* source = nullptr);
+  PlaylistWindowConfig(const PlaylistWindowConfig&) = delete;
+  PlaylistWindowConfig& operator=(const PlaylistWindowConfig&) = delete;
+  virtual ~PlaylistWindowConfig();
+
+  // Makes every field, the state flags and the saved arrays included, a copy
+  // of `source`'s; each array gets new elements. Throws std::bad_alloc when
+  // memory runs out, leaving the preset partly copied.
+  PlaylistWindowConfig& CopyFrom(const PlaylistWindowConfig& source);
+
+  // Reads the legacy preset `legacyName` (relative to the current
+  // directory) into this preset, overwriting only the fields the file
+  // reaches. False, with the preset untouched, when the file cannot be
+  // opened or does not begin with the preset signature; false, keeping what
+  // was read, when memory runs out. A file cut short still gives true. The
+  // file is closed on return. Throws nothing.
+  bool LoadLegacy(const char* legacyName);
+
+  // Stores the preset as the XML file named after `legacyName` with every
+  // ".cfg" replaced by ".xcf". True only when the whole document is durably
+  // stored; false, writing nothing, for a name holding no ".cfg". Raises
+  // `opacity` to its floor; clears `modified` when stored. Throws nothing.
+  bool SaveXml(const char* legacyName);
+
+  uint8_t modified = 0;   // unsaved changes; nothing in the converter sets it
+  uint8_t extraflag = 0;  // second state flag; only copied
+  uint8_t autoload = 0;
+  uint8_t autosave = 0;
+  uint8_t saveconfigonclose = 0;
+  String currentlist;
+  String lists;
+  String add;
+  String backimages;
+  String title;
+  uint8_t listfollowsprogress = 0;
+  uint8_t reversesort = 0;
+  uint8_t autosort = 0;
+  uint8_t openwindow = 0;
+  uint8_t alwaysontop = 0;
+  uint8_t hidecaption = 0;
+  uint8_t hidefromtaskbar = 0;
+  int32_t colormode = 0;
+  int32_t fontheight = 0;
+  int32_t fontweight = 0;
+  uint8_t fontitalic = 0;
+  uint8_t fontunderline = 0;
+  uint8_t fontstrikeout = 0;
+  String fontfacename;
+  uint32_t normalbackcolor = 0;
+  uint32_t normaltextcolor = 0;
+  uint32_t playingtextcolor = 0;
+  uint32_t playingbackcolor = 0;
+  uint32_t selectedtextcolor = 0;
+  uint32_t selectedbackcolor = 0;
+  uint32_t sublisttextcolor = 0;
+  uint32_t sublistbackcolor = 0;
+  uint32_t gridcolor = 0;
+  String backgroundimagename;
+  uint8_t showbackgroundimage = 0;
+  uint8_t showhgrid = 0;
+  uint8_t showvgrid = 0;
+  uint8_t bubblecomplete = 0;
+  // Never below kOpacityFloor once read or written; a value that is not a
+  // number is kept as it is.
+  float opacity = 0.0f;
+  uint8_t inactivonly = 0;
+  char shortcut = 0;  // a zero byte: no shortcut
+  uint8_t stickyroot = 0;
+  // Every slot holds an element. The indices in `columns` (visible columns)
+  // and `sorthierarchy` (sort keys) point into `fields` but are carried as
+  // plain numbers, never checked against its length.
+  PtrArray<ColumnDef> fields;
+  PtrArray<int32_t> columns;
+  PtrArray<int32_t> sorthierarchy;
+  // Copies of the three arrays as they were when the preset was made or
+  // read, with their flag; never written.
+  uint8_t savedflag = 0;
+  PtrArray<ColumnDef> savedfields;
+  PtrArray<int32_t> savedcolumns;
+  PtrArray<int32_t> savedsorthierarchy;
+
+  // The lowest opacity a preset keeps.
+  static constexpr float kOpacityFloor = 0.2f;
+
+ private:
+  void SetDefaults();
+  // Raises an opacity below kOpacityFloor to it; a value that is not a
+  // number compares false and stays.
+  void ApplyOpacityFloor();
+  // Makes the saved arrays deep copies of the live ones and clears savedflag.
+  void SaveArrays();
+};
+
+#endif  // CFG2XCF_PLAYLISTWINDOW_PLAYLISTWINDOWCONFIG_H_

@@ -1,0 +1,224 @@
+// LoadLegacy: the legacy preset file. After the signature it is a flat run of
+// fields with no framing (little-endian integers, colours and floats, one-byte
+// flags, strings prefixed by their byte count), read in this order:
+//   4 path strings; 10 flags; font height and weight; 3 font flags; font
+//   face, background image name and title; colour mode; 6 colours; 3 flags;
+//   opacity; 1 flag; the column entries (count, then per entry caption, width,
+//   alignment); the visible column indices (count, indices); the sort key
+//   indices (count, indices); 2 bytes; a colour; a flag; 2 colours.
+// Anything after the last colour is ignored.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "playlistwindow/PlaylistWindowConfig.h"
+#include "util/LegacyStream.h"
+
+namespace {
+
+constexpr char kSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
+
+// Column entries at positions below this one are dropped when their caption
+// is "Status" or "ETA"; later ones are kept.
+constexpr int32_t kDroppedCaptionPositions = 29;
+// The entry at this position is always left-aligned.
+constexpr int32_t kLeftAlignedPosition = 12;
+
+// Elements read from a file, owned here until they are handed to their
+// array in one step. Adding them to the array one by one would copy the
+// whole array each time, quadratic in a damaged file's huge counts.
+template <typename T>
+class Collected {
+ public:
+  Collected() = default;
+  Collected(const Collected&) = delete;
+  Collected& operator=(const Collected&) = delete;
+  ~Collected() {
+    for (T* element : elements_) delete element;
+  }
+
+  void Add(std::unique_ptr<T> element) {
+    elements_.push_back(element.get());
+    element.release();
+  }
+
+  // Appends every collected element to `array`, which takes them over.
+  // Throws std::bad_alloc when memory runs out; the elements are then gone.
+  void HandTo(PtrArray<T>* array) {
+    std::vector<T*> handed;
+    handed.swap(elements_);
+    array->AddMany(handed.data(), handed.size());
+  }
+
+ private:
+  std::vector<T*> elements_;
+};
+
+// Assigns `text` to `target`; a copy that could not be made throws
+// std::bad_alloc instead of leaving `target` without its text.
+void AssignText(String* target, const char* text) {
+  target->Assign(text);
+  if (target->GetText() == nullptr) throw std::bad_alloc();
+}
+
+// Reads a counted text into the scratch string `text`; false, leaving it
+// unchanged, when the file had already ended. A text of more than the limit
+// reads as empty. Running out of memory throws std::bad_alloc: ReadString
+// shows a text it could not allocate only by leaving its target as it was
+// (told apart here by a marker no read leaves behind with false), and a
+// failed copy leaves the target without its text. Going on would convert
+// the preset with a text lost, or with the fields after it taken from the
+// text's bytes.
+bool ReadText(LegacyStream* in, String* text) {
+  if (in->IsFailed()) return false;
+  static constexpr char kUnread[] = "\x01";
+  AssignText(text, kUnread);
+  const bool read = in->ReadString(text, kLegacyStringLimit);
+  if (text->GetText() == nullptr || (!read && text->Compare(kUnread) == 0)) {
+    throw std::bad_alloc();
+  }
+  return true;
+}
+
+// Replaces `field` with the next text of the file, even an empty one; a file
+// that has ended leaves it unchanged.
+void ReadTextInto(LegacyStream* in, String* field) {
+  String text;
+  if (ReadText(in, &text)) AssignText(field, text.GetText());
+}
+
+// A path keeps its value when the file holds an empty text for it (or ends
+// before it), so a preset never loses its default paths that way.
+void ReadPath(LegacyStream* in, String* path) {
+  String text;
+  if (ReadText(in, &text) && !text.IsEmpty()) AssignText(path, text.GetText());
+}
+
+// Reads a count, which stays 0 when the file has ended. A count that is 0
+// or negative gives no entries.
+int32_t ReadCount(LegacyStream* in) {
+  int32_t count = 0;
+  in->ReadInt32(&count);
+  return count;
+}
+
+bool IsDroppedCaption(const String& name) {
+  return name.Compare("Status") == 0 || name.Compare("ETA") == 0;
+}
+
+// Replaces `fields` with the column entries of the file. Each entry starts
+// as a default ColumnDef; the file holds its width before its alignment.
+// Positions count every entry of the file, dropped ones too. Reading stops
+// at the first entry that would begin after the file has ended; the entry
+// the end fell into is kept with what it got and still goes through the
+// fix-ups. So the entries never outnumber the bytes the file holds.
+void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
+  const int32_t count = ReadCount(in);
+  fields->RemoveAll();
+  Collected<ColumnDef> read;
+  try {
+    for (int32_t position = 0; position < count && !in->IsFailed(); ++position) {
+      auto column = std::make_unique<ColumnDef>();
+      ReadTextInto(in, &column->name);
+      in->ReadInt32(&column->width);
+      in->ReadInt32(&column->align);
+      if (position == kLeftAlignedPosition || column->name.Compare("Location") == 0) {
+        column->align = 0;
+      }
+      if (position < kDroppedCaptionPositions && IsDroppedCaption(column->name)) continue;
+      read.Add(std::move(column));
+    }
+  } catch (...) {
+    // Memory ran out: the preset keeps the entries read so far.
+    read.HandTo(fields);
+    throw;
+  }
+  read.HandTo(fields);
+}
+
+// Replaces `indices` with the indices of the file, stopping like
+// ReadColumnDefs; an index cut by the end keeps the bytes it got.
+void ReadIndices(LegacyStream* in, PtrArray<int32_t>* indices) {
+  const int32_t count = ReadCount(in);
+  indices->RemoveAll();
+  Collected<int32_t> read;
+  try {
+    for (int32_t i = 0; i < count && !in->IsFailed(); ++i) {
+      auto index = std::make_unique<int32_t>(0);
+      in->ReadInt32(index.get());
+      read.Add(std::move(index));
+    }
+  } catch (...) {
+    read.HandTo(indices);  // as for the column entries
+    throw;
+  }
+  read.HandTo(indices);
+}
+
+void ReadColour(LegacyStream* in, uint32_t* colour) { in->ReadUInt32(colour); }
+
+}  // namespace
+
+bool PlaylistWindowConfig::LoadLegacy(const char* legacyName) {
+  try {
+    LegacyStream in(legacyName);
+    if (!in.MatchSignature(kSignature)) return false;
+
+    ReadPath(&in, &currentlist);
+    ReadPath(&in, &lists);
+    ReadPath(&in, &add);
+    ReadPath(&in, &backimages);
+    in.ReadFlag(&autoload);
+    in.ReadFlag(&autosave);
+    in.ReadFlag(&saveconfigonclose);
+    in.ReadFlag(&listfollowsprogress);
+    in.ReadFlag(&reversesort);
+    in.ReadFlag(&autosort);
+    in.ReadFlag(&openwindow);
+    in.ReadFlag(&alwaysontop);
+    in.ReadFlag(&hidecaption);
+    in.ReadFlag(&hidefromtaskbar);
+    in.ReadInt32(&fontheight);
+    in.ReadInt32(&fontweight);
+    in.ReadFlag(&fontitalic);
+    in.ReadFlag(&fontunderline);
+    in.ReadFlag(&fontstrikeout);
+    // Unlike the paths, these take an empty text from the file.
+    ReadTextInto(&in, &fontfacename);
+    ReadTextInto(&in, &backgroundimagename);
+    ReadTextInto(&in, &title);
+    in.ReadInt32(&colormode);
+    ReadColour(&in, &normalbackcolor);
+    ReadColour(&in, &normaltextcolor);
+    ReadColour(&in, &playingtextcolor);
+    ReadColour(&in, &playingbackcolor);
+    ReadColour(&in, &selectedtextcolor);
+    ReadColour(&in, &selectedbackcolor);
+    in.ReadFlag(&showhgrid);
+    in.ReadFlag(&showvgrid);
+    in.ReadFlag(&bubblecomplete);
+    in.ReadFloat(&opacity);
+    in.ReadFlag(&inactivonly);
+    ApplyOpacityFloor();
+
+    ReadColumnDefs(&in, &fields);
+    ReadIndices(&in, &columns);
+    ReadIndices(&in, &sorthierarchy);
+    // The saved copies hold the arrays as read, before the last fields.
+    SaveArrays();
+
+    in.ReadFlag(&showbackgroundimage);
+    in.ReadBlock(&shortcut, 1);
+    ReadColour(&in, &gridcolor);
+    in.ReadFlag(&stickyroot);
+    ReadColour(&in, &sublisttextcolor);
+    ReadColour(&in, &sublistbackcolor);
+    modified = 0;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
