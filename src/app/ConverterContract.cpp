@@ -1,10 +1,7 @@
 #include "app/ConverterContract.h"
 
-#include <new>
-
 bool MakeOutputName(const char* legacyName, String* outputName) {
-  outputName->Assign(legacyName);
-  if (outputName->GetText() == nullptr) throw std::bad_alloc();
+  AssignText(outputName, legacyName);
   return outputName->Replace(".cfg", ".xcf") > 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/Platform.h"
 
@@ -47,18 +49,20 @@ class PosixPlatform final : public Platform {
   bool SetCurrentDir(const char* path) override { return chdir(path) == 0; }
 
   bool ListCurrentDir(std::vector<std::string>* names) override {
-    DIR* dir = opendir(".");
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
     if (dir == nullptr) return false;
-    errno = 0;
-    while (const dirent* entry = readdir(dir)) {
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-        names->emplace_back(entry->d_name);
-      }
+    try {
       errno = 0;
+      while (const dirent* entry = readdir(dir.get())) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+          names->emplace_back(entry->d_name);
+        }
+        errno = 0;
+      }
+      return errno == 0;
+    } catch (const std::bad_alloc&) {
+      return false;
     }
-    const bool complete = errno == 0;
-    closedir(dir);
-    return complete;
   }
 
   bool DeleteFile(const char* name) override { return unlink(name) == 0; }
@@ -130,7 +134,13 @@ class PosixPlatform final : public Platform {
   bool Rename(const char* from, const char* to) override { return rename(from, to) == 0; }
 
   bool SyncDirectoryOf(const char* path) override {
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string folder;
+    try {
+      folder = FolderOf(path);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     close(fd);

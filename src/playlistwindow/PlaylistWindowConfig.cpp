@@ -29,13 +29,6 @@ constexpr int32_t kDefaultSortHierarchy[] = {16, 6, 23};
 // Visible columns of a new preset: Filename, Songname, Duration, Time Played.
 constexpr int32_t kDefaultColumnIndices[] = {6, 21, 5, 23};
 
-// Assigns `text`, throwing std::bad_alloc rather than leaving `target`
-// without its text.
-void AssignText(String* target, const char* text) {
-  target->Assign(text);
-  if (target->GetText() == nullptr) throw std::bad_alloc();
-}
-
 template <size_t N>
 void FillIndices(PtrArray<int32_t>* array, const int32_t (&values)[N]) {
   array->RemoveAll();

@@ -57,44 +57,12 @@ class Collected {
   std::vector<T*> elements_;
 };
 
-// Assigns `text` to `target`; a copy that could not be made throws
-// std::bad_alloc instead of leaving `target` without its text.
-void AssignText(String* target, const char* text) {
-  target->Assign(text);
-  if (target->GetText() == nullptr) throw std::bad_alloc();
-}
-
-// Reads a counted text into the scratch string `text`; false, leaving it
-// unchanged, when the file had already ended. A text of more than the limit
-// reads as empty. Running out of memory throws std::bad_alloc: ReadString
-// shows a text it could not allocate only by leaving its target as it was
-// (told apart here by a marker no read leaves behind with false), and a
-// failed copy leaves the target without its text. Going on would convert
-// the preset with a text lost, or with the fields after it taken from the
-// text's bytes.
-bool ReadText(LegacyStream* in, String* text) {
-  if (in->IsFailed()) return false;
-  static constexpr char kUnread[] = "\x01";
-  AssignText(text, kUnread);
-  const bool read = in->ReadString(text, kLegacyStringLimit);
-  if (text->GetText() == nullptr || (!read && text->Compare(kUnread) == 0)) {
-    throw std::bad_alloc();
-  }
-  return true;
-}
-
-// Replaces `field` with the next text of the file, even an empty one; a file
-// that has ended leaves it unchanged.
-void ReadTextInto(LegacyStream* in, String* field) {
-  String text;
-  if (ReadText(in, &text)) AssignText(field, text.GetText());
-}
-
 // A path keeps its value when the file holds an empty text for it (or ends
 // before it), so a preset never loses its default paths that way.
 void ReadPath(LegacyStream* in, String* path) {
   String text;
-  if (ReadText(in, &text) && !text.IsEmpty()) AssignText(path, text.GetText());
+  in->ReadString(&text, kLegacyStringLimit);
+  if (!text.IsEmpty()) AssignText(path, text.GetText());
 }
 
 // Reads a count, which stays 0 when the file has ended. A count that is 0
@@ -122,7 +90,7 @@ void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
   try {
     for (int32_t position = 0; position < count && !in->IsFailed(); ++position) {
       auto column = std::make_unique<ColumnDef>();
-      ReadTextInto(in, &column->name);
+      in->ReadString(&column->name, kLegacyStringLimit);
       in->ReadInt32(&column->width);
       in->ReadInt32(&column->align);
       if (position == kLeftAlignedPosition || column->name.Compare("Location") == 0) {
@@ -187,9 +155,9 @@ bool PlaylistWindowConfig::LoadLegacy(const char* legacyName) {
     in.ReadFlag(&fontunderline);
     in.ReadFlag(&fontstrikeout);
     // Unlike the paths, these take an empty text from the file.
-    ReadTextInto(&in, &fontfacename);
-    ReadTextInto(&in, &backgroundimagename);
-    ReadTextInto(&in, &title);
+    in.ReadString(&fontfacename, kLegacyStringLimit);
+    in.ReadString(&backgroundimagename, kLegacyStringLimit);
+    in.ReadString(&title, kLegacyStringLimit);
     in.ReadInt32(&colormode);
     ReadColour(&in, &normalbackcolor);
     ReadColour(&in, &normaltextcolor);

@@ -102,7 +102,7 @@ bool LegacyStream::ReadString(String* target, uint32_t limit) {
   uint32_t count = 0;
   ReadUInt32(&count);
   if (count > limit) {
-    target->Assign("");
+    AssignText(target, "");
     return false;
   }
   // Texts within the usual limit need no heap block.
@@ -110,12 +110,11 @@ bool LegacyStream::ReadString(String* target, uint32_t limit) {
   std::unique_ptr<char[]> heap;
   char* text = local;
   if (count >= sizeof local) {
-    heap.reset(new (std::nothrow) char[static_cast<size_t>(count) + 1]);
-    if (!heap) return false;
+    heap.reset(new char[static_cast<size_t>(count) + 1]);
     text = heap.get();
   }
   // A text cut short by the end of the file ends where the supplied bytes end.
   text[Supply(reinterpret_cast<unsigned char*>(text), count)] = '\0';
-  target->Assign(text);
+  AssignText(target, text);
   return true;
 }

@@ -50,7 +50,9 @@ class LegacyStream {
   // unchanged. A count above `limit`: target emptied, false, and the text
   // bytes are not skipped. Otherwise the target takes the text bytes that
   // the file supplied, up to the first NUL among them, and the result is
-  // true (also when the file ends inside the count or the text).
+  // true (also when the file ends inside the count or the text). Throws
+  // std::bad_alloc when the text cannot be held, rather than go on with it
+  // lost: the caller's conversion must then fail and keep its legacy file.
   bool ReadString(String* target, uint32_t limit);
 
  private:

@@ -142,3 +142,8 @@ char* String::GetBuffer(int32_t size) {
   length_ = size;
   return buffer_;
 }
+
+void AssignText(String* target, const char* text) {
+  target->Assign(text);
+  if (target->GetText() == nullptr) throw std::bad_alloc();
+}

@@ -66,4 +66,9 @@ class String {
   int32_t length_;
 };
 
+// Assigns `text` (null: empty) to `target`, throwing std::bad_alloc rather
+// than leaving it in the no-buffer state, for callers that must not lose a
+// text without notice.
+void AssignText(String* target, const char* text);
+
 #endif  // CFG2XCF_UTIL_STRING_H_
