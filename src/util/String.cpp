@@ -7,10 +7,22 @@ namespace {
 
 constexpr int64_t kMaxLength = INT32_MAX - 1;  // so that length + 1 fits a block size
 
+// Every empty text shares this block. Nothing writes into a text's block
+// (GetBuffer always makes a block of its own) and it is never released, so
+// empty texts, common in damaged files, cost no heap block.
+char emptyBlock[1] = {'\0'};
+
 // A block of `size` bytes, or null when it cannot be had.
 char* Allocate(int64_t size) {
   if (size <= 0 || size > kMaxLength + 1) return nullptr;
   return new (std::nothrow) char[static_cast<size_t>(size)];
+}
+
+// A block for a text of `length` bytes and its NUL, or null.
+char* AllocateText(int64_t length) { return length == 0 ? emptyBlock : Allocate(length + 1); }
+
+void Release(char* block) {
+  if (block != emptyBlock) delete[] block;
 }
 
 int32_t Measure(const char* text) { return static_cast<int32_t>(std::strlen(text)); }
@@ -25,20 +37,20 @@ String::String(const String& other) : buffer_(nullptr), length_(0) { Assign(othe
 
 String& String::operator=(const String& other) { return Assign(other); }
 
-String::~String() { delete[] buffer_; }
+String::~String() { Release(buffer_); }
 
 String& String::Assign(const String& other) { return Assign(other.buffer_); }
 
 String& String::Assign(const char* text) {
   if (buffer_ != nullptr && text == buffer_) return *this;
   const int64_t length = text != nullptr ? static_cast<int64_t>(std::strlen(text)) : 0;
-  char* block = Allocate(length + 1);
-  if (block != nullptr) {
-    if (length > 0) std::memcpy(block, text, static_cast<size_t>(length));
+  char* block = AllocateText(length);
+  if (block != nullptr && length > 0) {
+    std::memcpy(block, text, static_cast<size_t>(length));
     block[length] = '\0';
   }
   // Copied before the old block goes, so `text` may lie inside it.
-  delete[] buffer_;
+  Release(buffer_);
   buffer_ = block;
   length_ = block != nullptr ? static_cast<int32_t>(length) : 0;
   return *this;
@@ -48,12 +60,12 @@ String& String::Append(const char* text) {
   if (text == nullptr) return *this;
   const int64_t added = static_cast<int64_t>(std::strlen(text));
   const int64_t length = static_cast<int64_t>(length_) + added;
-  char* block = Allocate(length + 1);
+  char* block = AllocateText(length);
   if (block == nullptr) return *this;
   if (length_ > 0) std::memcpy(block, buffer_, static_cast<size_t>(length_));
   std::memcpy(block + length_, text, static_cast<size_t>(added));
-  block[length] = '\0';
-  delete[] buffer_;
+  if (length > 0) block[length] = '\0';  // the shared empty block is never written
+  Release(buffer_);
   buffer_ = block;
   length_ = static_cast<int32_t>(length);
   return *this;
@@ -88,7 +100,7 @@ int32_t String::Replace(const char* from, const char* to) {
   if (count == 0) return 0;
 
   const int64_t length = length_ + count * (toLength - fromLength);
-  char* block = Allocate(length + 1);
+  char* block = AllocateText(length);
   if (block == nullptr) throw std::bad_alloc();
   char* out = block;
   int32_t copied = 0;  // end of the previous occurrence
@@ -100,8 +112,8 @@ int32_t String::Replace(const char* from, const char* to) {
     copied = at + fromLength;
   }
   std::memcpy(out, buffer_ + copied, static_cast<size_t>(length_ - copied));
-  block[length] = '\0';
-  delete[] buffer_;
+  if (length > 0) block[length] = '\0';  // the shared empty block is never written
+  Release(buffer_);
   buffer_ = block;
   length_ = static_cast<int32_t>(length);
   return count;
@@ -137,7 +149,7 @@ char* String::GetBuffer(int32_t size) {
   } else {
     block[0] = '\0';
   }
-  delete[] buffer_;
+  Release(buffer_);
   buffer_ = block;
   length_ = size;
   return buffer_;
