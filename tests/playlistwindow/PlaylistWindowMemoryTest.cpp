@@ -1,7 +1,5 @@
-// Memory running out, simulated by failing one allocation, the one after the
-// first `allowed`; the later ones succeed again, so that an operation that
-// swallowed the failure would show it in its result. The sanitizer build
-// checks that nothing leaks.
+// Memory running out at every allocation in turn of reading, copying and
+// writing a preset. The sanitizer build checks that nothing leaks.
 
 #include <gtest/gtest.h>
 
@@ -14,70 +12,9 @@
 
 #include "PresetFixtures.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
+#include "support/ExhaustedMemory.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
-
-namespace {
-
-// Allocations that succeed before the one that fails; negative: none fails.
-long allowedAllocations = -1;
-bool allocationFailed = false;
-
-// Fails the allocation after the first `allowed` while it lives.
-class ExhaustedMemory {
- public:
-  explicit ExhaustedMemory(long allowed) {
-    allocationFailed = false;
-    allowedAllocations = allowed;
-  }
-  ~ExhaustedMemory() { allowedAllocations = -1; }
-  ExhaustedMemory(const ExhaustedMemory&) = delete;
-  ExhaustedMemory& operator=(const ExhaustedMemory&) = delete;
-
-  // Whether the failure happened; false: the operation made fewer
-  // allocations than allowed.
-  bool Happened() const { return allocationFailed; }
-};
-
-// A block of `size` bytes; throws std::bad_alloc when it is the one to fail.
-void* Allocate(std::size_t size) {
-  if (allowedAllocations == 0) {
-    allowedAllocations = -1;
-    allocationFailed = true;
-    throw std::bad_alloc();
-  }
-  if (allowedAllocations > 0) --allowedAllocations;
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
-}
-
-// A function of its own, which the compiler does not mistake for a
-// mismatched release of a caller's block.
-[[gnu::noinline]] void Release(void* block) { std::free(block); }
-
-}  // namespace
-
-// Every form is replaced: a sanitizer runtime supplies its own forms, which
-// would not fail.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
 
 namespace {
 
