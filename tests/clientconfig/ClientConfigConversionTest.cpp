@@ -325,6 +325,37 @@ TEST_F(ClientConfigConversionTest, FilesCutShort) {
   EXPECT_EQ(Convert(bytes.substr(0, at["levelmeter"] + 42)).document, Join(lines));
 }
 
+// Files that end between two fields of a list item: the item keeps what
+// was read, in file order (a reverb item holds its width before its damp),
+// and the selected indices after the lists keep their start value 0.
+TEST_F(ClientConfigConversionTest, ItemsCutBetweenTheirFields) {
+  LegacyClientConfig legacy;
+  legacy.recentfile = {{"a.mod", "A"}, {"b.mod", "B"}};
+  legacy.reverb = {{"hall", 1, 2, 3, 4}, {"room", 5, 6, 7, 8}};
+  legacy.activereverb = 1;
+  LegacyOffsets at;
+  const std::string bytes = LegacyClientConfigBytes(legacy, &at);
+
+  // After the second recent file's name: its entry stays empty.
+  const size_t secondRecent = at["recentfile"] + 4 + (4 + 5 + 4 + 1);
+  DocumentLines lines = DefaultDocumentLines();
+  InsertBefore(&lines, " <wavescope ",
+               {R"( <recentfile filename="a.mod" entry="A"/>)",
+                R"( <recentfile filename="b.mod" entry=""/>)"});
+  EXPECT_EQ(Convert(bytes.substr(0, secondRecent + 4 + 5)).document, Join(lines));
+
+  // After the second reverb item's width: its damp and drywet stay 0, and
+  // the first item is the selected one.
+  const size_t secondReverb = at["reverb"] + 4 + (4 + 4 + 4 * 4);
+  lines = DefaultDocumentLines();
+  InsertBefore(&lines, " <wavescope ",
+               {R"( <recentfile filename="a.mod" entry="A"/>)",
+                R"( <recentfile filename="b.mod" entry="B"/>)",
+                R"( <reverb name="hall" active="1" room="1" width="2" damp="3" drywet="4"/>)",
+                R"( <reverb name="room" active="0" room="5" width="6" damp="0" drywet="0"/>)"});
+  EXPECT_EQ(Convert(bytes.substr(0, secondReverb + 4 + 4 + 4 + 4)).document, Join(lines));
+}
+
 // A list whose count promises more items than the file holds: the item
 // during which the file ends is kept with what it got, and the list ends.
 TEST_F(ClientConfigConversionTest, ListCutShort) {
