@@ -32,11 +32,11 @@ void ClientConfig::Reset() {
   autosaveconfigonexit = 1;
   advancedsearch = 0;
   advancedcustomization = 0;
-  skinname.Assign("");
-  layoutdir.Assign(".\\skins");
-  presetsdir.Assign(".\\userpresets");
-  skindir.Assign(".\\skins");
-  filenamepattern.Assign(kDefaultFilenamePattern);
+  AssignText(&skinname, "");
+  AssignText(&layoutdir, ".\\skins");
+  AssignText(&presetsdir, ".\\userpresets");
+  AssignText(&skindir, ".\\skins");
+  AssignText(&filenamepattern, kDefaultFilenamePattern);
   pattern_mode = 1;
   onstartup = 0;
   stickyness = 2;
@@ -92,10 +92,10 @@ void ClientConfig::Reset() {
   createsublistsforsubsongs = 0;
   createsublistsforcuesheets = 0;
   infodumpactive = 0;
-  infodumpfilename.Assign("qx7info.txt");
-  infodumptemplate.Assign(kDefaultInfoDumpTemplate);
+  AssignText(&infodumpfilename, "qx7info.txt");
+  AssignText(&infodumptemplate, kDefaultInfoDumpTemplate);
   backlog = 0;
-  traytemplate.Assign(kDefaultTrayTemplate);
+  AssignText(&traytemplate, kDefaultTrayTemplate);
   Fill(configwindowposition, -1);
 
   wavescope.Reset();

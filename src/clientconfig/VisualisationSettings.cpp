@@ -9,7 +9,7 @@ constexpr char kDefaultColorScheme[] = "default.png";
 WaveScopeSettings::WaveScopeSettings() { Reset(); }
 
 void WaveScopeSettings::Reset() {
-  colorscheme.Assign(kDefaultColorScheme);
+  AssignText(&colorscheme, kDefaultColorScheme);
   orientation = 0;
   displaytype = 1;
   scaling = 1;
@@ -56,7 +56,7 @@ void LevelMeterSettings::Reset() {
   inactivityfoldDelay = 4000;
   peakholdTime = 25;
   peakdropSpeed = 8;
-  colorscheme.Assign(kDefaultColorScheme);
+  AssignText(&colorscheme, kDefaultColorScheme);
   inactivityfold = 0;
   peakhold = 1;
 }
@@ -98,7 +98,7 @@ void LevelMeterSettings::WriteXml(XmlWriter* writer) const {
 FrequencyScopeSettings::FrequencyScopeSettings() { Reset(); }
 
 void FrequencyScopeSettings::Reset() {
-  colorscheme.Assign(kDefaultColorScheme);
+  AssignText(&colorscheme, kDefaultColorScheme);
   orientation = 0;
   displaytype = 2;
   sameaxis = 0;
@@ -144,7 +144,7 @@ void FrequencyScopeSettings::WriteXml(XmlWriter* writer) const {
 SonogramSettings::SonogramSettings() { Reset(); }
 
 void SonogramSettings::Reset() {
-  colorscheme.Assign(kDefaultColorScheme);
+  AssignText(&colorscheme, kDefaultColorScheme);
   Orientation = 0;
   Channels = 1;
   Direction = 0;
@@ -185,7 +185,7 @@ void SonogramSettings::WriteXml(XmlWriter* writer) const {
 StereoScopeSettings::StereoScopeSettings() { Reset(); }
 
 void StereoScopeSettings::Reset() {
-  colorscheme.Assign(kDefaultColorScheme);
+  AssignText(&colorscheme, kDefaultColorScheme);
   displaytype = 1;
   colormode = 0;
   scaling = 1;
