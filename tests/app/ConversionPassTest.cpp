@@ -85,19 +85,23 @@ TEST_F(ConversionPassTest, WrittenFilesAreNeverVisited) {
 // are both left alone, run after run; the others are converted.
 TEST_F(ConversionPassTest, PresetsWithCollidingOutputNamesStay) {
   fs::create_directory("userpresets");
-  const Names legacy{"A.cfg", "a.cfg",     "a.cfg.cfg", "a.xcf.cfg",
-                     "b.cfg", "c.CFG.cfg", "c.cfg.cfg", "d.cfg"};
+  const Names legacy{"A.cfg",     "a.cfg", "a.cfg.cfg", "a.xcf.cfg", "b.cfg",     "c.CFG.cfg",
+                     "c.cfg.cfg", "d.cfg", "e.cfg.cfg", "E.xcf.cfg", "e.xcf.cfg", "f.cfg.cfg"};
   for (const std::string& name : legacy) WriteFile("userpresets/" + name, Legacy(name));
   WriteFile("userpresets/B.xcf", "older document of b.cfg");
+  fs::create_directory("userpresets/f.xcf.cfg");  // a folder takes part too
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     RunPass();
     // c.CFG.cfg gives c.CFG.xcf, which differs from c.xcf.xcf. An existing
     // document is no partner: b.cfg is converted beside B.xcf (over it
     // where the file system ignores case).
-    EXPECT_EQ(ListFolder("userpresets"), (Names{"A.cfg", "B.xcf", "a.cfg", "a.cfg.cfg", "a.xcf.cfg",
-                                                "b.xcf", "c.CFG.xcf", "c.xcf.xcf", "d.xcf"}));
-    for (const char* kept : {"A.cfg", "a.cfg", "a.cfg.cfg", "a.xcf.cfg"}) {
+    EXPECT_EQ(ListFolder("userpresets"),
+              (Names{"A.cfg", "B.xcf", "E.xcf.cfg", "a.cfg", "a.cfg.cfg", "a.xcf.cfg", "b.xcf",
+                     "c.CFG.xcf", "c.xcf.xcf", "d.xcf", "e.cfg.cfg", "e.xcf.cfg", "f.cfg.cfg",
+                     "f.xcf.cfg"}));
+    for (const char* kept : {"A.cfg", "a.cfg", "a.cfg.cfg", "a.xcf.cfg", "e.cfg.cfg", "E.xcf.cfg",
+                             "e.xcf.cfg", "f.cfg.cfg"}) {
       EXPECT_EQ(ReadFile(fs::path("userpresets") / kept), Legacy(kept));
     }
     EXPECT_EQ(ReadFile("userpresets/c.xcf.xcf"), Converted("c.cfg.cfg"));
