@@ -21,40 +21,24 @@ class PtrArray {
   ~PtrArray() { RemoveAll(); }
 
   // Takes over `element` and returns its index, the old count.
-  uint32_t Add(T* element) {
-    const uint32_t index = count;
-    try {
-      if (count == UINT32_MAX) throw std::bad_alloc();
-      Resize(count + 1, count);
-    } catch (...) {
-      delete element;
-      throw;
-    }
-    items[index] = element;
-    return index;
-  }
+  uint32_t Add(T* element) { return AddMany(&element, 1); }
 
   // Takes over the `n` elements of `elements` and appends them in their
   // order, in one step to a block of exactly count + n slots, so that filling
   // an array with many elements costs time linear in their number. Returns
   // the index of the first, the old count. On failure the elements are
-  // destroyed, as by Add, and the array stays as it was.
+  // destroyed and the array stays as it was.
   uint32_t AddMany(T* const* elements, size_t n) {
     const uint32_t index = count;
     if (n == 0) return index;
-    T** block = nullptr;
     try {
       if (n > UINT32_MAX - count) throw std::bad_alloc();
-      block = new T*[count + n];
+      Resize(count + static_cast<uint32_t>(n), count);
     } catch (...) {
       for (size_t i = 0; i < n; ++i) delete elements[i];
       throw;
     }
-    for (uint32_t i = 0; i < count; ++i) block[i] = items[i];
-    for (size_t i = 0; i < n; ++i) block[count + i] = elements[i];
-    delete[] items;
-    items = block;
-    count += static_cast<uint32_t>(n);
+    for (size_t i = 0; i < n; ++i) items[index + i] = elements[i];
     return index;
   }
 

@@ -1,7 +1,5 @@
 #include "xml/XmlSerialization.h"
 
-#include <new>
-
 namespace {
 
 // The entity reference standing for `c`, or null when `c` stands for itself.
@@ -67,21 +65,6 @@ void WriteStartTag(DocumentSink* sink, const XmlNode& node, const std::string& i
 }
 
 }  // namespace
-
-String EscapeText(const char* text) {
-  std::string escaped;
-  for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
-    const char* entity = EntityFor(*p);
-    if (entity != nullptr) {
-      escaped += entity;
-    } else {
-      escaped += *p;
-    }
-  }
-  String result(escaped.c_str());
-  if (result.GetText() == nullptr) throw std::bad_alloc();
-  return result;
-}
 
 void WriteNode(std::string* out, const XmlNode& node, const std::string& indent) {
   DocumentSink sink(out);

@@ -3,19 +3,14 @@
 
 #include <string>
 
-#include "util/String.h"
 #include "xml/XmlNode.h"
-
-// `text` (null: empty) with "&", "<", ">", "\"" and "'" replaced by "&amp;",
-// "&lt;", "&gt;", "&quot;" and "&apos;". An entity reference already in the
-// text is escaped like any other text. Throws std::bad_alloc when memory
-// runs out.
-String EscapeText(const char* text);
 
 // Appends `node` and its subtree to `out`: one line per comment, leaf
 // element, start tag and end tag, each led by `indent` plus one space per
 // level below `node`. Attribute values and element texts are escaped;
-// names and comments are written as they are. Every line feed written, in
+// names and comments are written as they are. Escaping replaces "&", "<",
+// ">", "\"" and "'" by "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;"; an
+// entity reference already in a text is escaped like any other text. Every line feed written, in
 // texts too, becomes CR LF. Throws std::bad_alloc when memory runs out.
 void WriteNode(std::string* out, const XmlNode& node, const std::string& indent);
 

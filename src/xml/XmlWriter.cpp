@@ -1,7 +1,5 @@
 #include "xml/XmlWriter.h"
 
-#include <new>
-
 #include "platform/AtomicStore.h"
 #include "xml/AttributeText.h"
 #include "xml/XmlSerialization.h"
@@ -13,9 +11,7 @@ constexpr int kElementStillOpen = 2;
 
 }  // namespace
 
-XmlWriter::XmlWriter(const char* fileName) : fileName_(fileName) {
-  if (fileName_.GetText() == nullptr) throw std::bad_alloc();
-}
+XmlWriter::XmlWriter(const char* fileName) { AssignText(&fileName_, fileName); }
 
 XmlNode* XmlWriter::Place(XmlNode* node) {
   if (openElement_ != nullptr) {

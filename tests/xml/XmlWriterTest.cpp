@@ -4,7 +4,6 @@
 
 #include "support/TempFolder.h"
 #include "support/XmlLint.h"
-#include "xml/XmlSerialization.h"
 #include "xml/XmlWriter.h"
 
 namespace {
@@ -178,10 +177,14 @@ TEST(XmlWriterTest, FinishWithAnOpenElementThrowsTwoAndStoresNothing) {
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
 }
 
-TEST(XmlWriterTest, EscapeTextOrder) {
-  EXPECT_STREQ(EscapeText("&amp;").GetText(), "&amp;amp;");
-  EXPECT_STREQ(EscapeText("<&>").GetText(), "&lt;&amp;&gt;");
-  EXPECT_STREQ(EscapeText(nullptr).GetText(), "");
+TEST(XmlWriterTest, EscapingNeverEscapesItsOwnReferencesAgain) {
+  XmlWriter w("unused.xcf");
+  w.BeginElement("e");
+  w.AddAttribute("ref", "&amp;");
+  w.AddAttribute("order", "<&>");
+  w.AddAttribute("null", nullptr);
+  w.EndElement();
+  EXPECT_EQ(Document(w), "<e ref=\"&amp;amp;\" order=\"&lt;&amp;&gt;\" null=\"\"/>\r\n");
 }
 
 }  // namespace
