@@ -6,6 +6,7 @@
 
 #include "app/ConverterContract.h"
 #include "app/CurrentDirGuard.h"
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 
 // The folder of the playlist window presets, relative to the client folder,
@@ -20,27 +21,38 @@ extern const char* const kPresetFolder;
 // full. Throws std::bad_alloc when memory runs out.
 std::vector<std::string> ListLegacyPresets();
 
+// Converts the legacy file `legacyName` of the current directory with a
+// fresh Converter, released before this returns, and deletes the legacy
+// file when LoadLegacy and SaveXml both returned true and the name still
+// refers to the file that was read, unchanged. Memory running out fails
+// this file alone. Never throws.
+template <typename Converter>
+void ConvertLegacyFile(const char* legacyName) {
+  try {
+    platform::FileIdentity readFile;
+    Converter converter;
+    if (converter.LoadLegacy(legacyName, &readFile) && converter.SaveXml(legacyName)) {
+      platform::CurrentPlatform().DeleteFileIfUnchanged(legacyName, readFile);
+    }
+  } catch (...) {
+    // The legacy file stays; the next file is converted all the same.
+  }
+}
+
 // Converts the client configuration of the current directory, then every
-// preset in its preset folder, each with a fresh converter, and deletes each
-// legacy file whose LoadLegacy and SaveXml both returned true. Failures
-// leave their legacy file and the run goes on. The current directory is the
-// same afterwards. Throws only when memory runs out.
+// preset in its preset folder, each on its own (see ConvertLegacyFile).
+// Temporaries an interrupted run left in either folder are deleted first.
+// Failures leave their legacy file and the run goes on. The current
+// directory is the same afterwards. Throws only when memory runs out.
 template <typename ClientConverter, typename PresetConverter>
 void RunConversionPass() {
-  platform::Platform& fs = platform::CurrentPlatform();
-  ClientConverter client;
-  if (client.LoadLegacy(kClientConfigFile) && client.SaveXml(kClientConfigFile)) {
-    fs.DeleteFile(kClientConfigFile);
-  }
+  platform::RemoveLeftoverTemporaries();
+  ConvertLegacyFile<ClientConverter>(kClientConfigFile);
 
   const CurrentDirGuard presetFolder(kPresetFolder);
   if (!presetFolder.Entered()) return;
-  for (const std::string& name : ListLegacyPresets()) {
-    PresetConverter preset;
-    if (preset.LoadLegacy(name.c_str()) && preset.SaveXml(name.c_str())) {
-      fs.DeleteFile(name.c_str());
-    }
-  }
+  platform::RemoveLeftoverTemporaries();
+  for (const std::string& name : ListLegacyPresets()) ConvertLegacyFile<PresetConverter>(name.c_str());
 }
 
 #endif  // CFG2XCF_APP_CONVERSIONPASS_H_

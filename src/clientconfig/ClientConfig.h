@@ -5,6 +5,7 @@
 
 #include "clientconfig/ClientConfigEntries.h"
 #include "clientconfig/VisualisationSettings.h"
+#include "platform/Platform.h"
 #include "util/LockedList.h"
 #include "util/String.h"
 
@@ -32,10 +33,11 @@ class ClientConfig {
 
   // Reads the legacy file `legacyName` (null: "jarvui.cfg", relative to the
   // current directory) over the fields. False when the file cannot be
-  // opened, lacks the signature (the model is then untouched) or memory ran
-  // out for a list item (what was read stays). A file cut short reads true:
-  // the fields after its end keep their values. Never throws.
-  bool LoadLegacy(const char* legacyName);
+  // opened, lacks the signature (the model is then untouched), or memory ran
+  // out for a list item or a read failed (what was read stays). A file cut
+  // short reads true: the fields after its end keep their values. On true,
+  // `*readFile` (when given) describes the file that was read. Never throws.
+  bool LoadLegacy(const char* legacyName, platform::FileIdentity* readFile = nullptr);
 
   // Stores the document for `legacyName` (null: "jarvui.cfg") under its name
   // with ".xcf" in place of every ".cfg", written while configdir is the

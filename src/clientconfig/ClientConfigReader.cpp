@@ -72,7 +72,7 @@ void ReadList(LegacyStream* in, LockedList<T>* list) {
 
 }  // namespace
 
-bool ClientConfig::LoadLegacy(const char* legacyName) {
+bool ClientConfig::LoadLegacy(const char* legacyName, platform::FileIdentity* readFile) {
   try {
     LegacyStream in(legacyName != nullptr ? legacyName : kClientConfigFile);
     if (!in.MatchSignature(kSignature)) return false;
@@ -172,6 +172,10 @@ bool ClientConfig::LoadLegacy(const char* legacyName) {
     // A converted configuration always saves on exit, whatever the legacy
     // file held.
     autosaveconfigonexit = 1;
+    // A read error is not the end of the file: the fields after it were
+    // never seen.
+    if (in.HadReadError()) return false;
+    if (readFile != nullptr) *readFile = in.Identity();
     return true;
   } catch (...) {
     return false;

@@ -1,57 +1,104 @@
 #include "platform/AtomicStore.h"
 
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
 namespace platform {
 namespace {
 
-// Temporary names tried before giving up.
-constexpr int kTemporaryNameAttempts = 100;
+constexpr char kTemporaryPrefix[] = ".cfg2xcf-";
+constexpr char kTemporarySuffix[] = ".tmp";
 
-// The name of the n-th temporary for `path`: ".cfg2xcf-n.tmp" in the same
+// A new number for a temporary name on every call, random from run to run,
+// so that temporaries of other instances are seldom met and never all.
+uint32_t NextTemporaryNumber() {
+  static uint64_t state = [] {
+    uint64_t seed = static_cast<uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (static_cast<uint64_t>(device()) << 32) | device();
+    } catch (...) {
+      // The clock alone still varies from run to run.
+    }
+    return seed;
+  }();
+  // splitmix64: every state of the 2^64 gives another number.
+  uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+// The name of a temporary for `path`: ".cfg2xcf-<number>.tmp" in the same
 // folder. It is short, so that it fits wherever the target's name fits, and
 // never ends in a legacy suffix. Whatever precedes the last separator of
 // either kind is kept: a folder, or on POSIX part of a name in this folder.
-std::string TemporaryName(const std::string& path, int n) {
+std::string TemporaryName(const std::string& path, uint32_t number) {
   const size_t separator = path.find_last_of("/\\");
   const size_t folderLength = separator == std::string::npos ? 0 : separator + 1;
-  return path.substr(0, folderLength) + ".cfg2xcf-" + std::to_string(n) + ".tmp";
+  return path.substr(0, folderLength) + kTemporaryPrefix + std::to_string(number) +
+         kTemporarySuffix;
 }
 
 // Writes all `size` bytes, repeating after short and interrupted writes.
 bool WriteAll(Platform& fs, FileHandle file, const char* data, size_t size) {
   while (size > 0) {
     size_t done = 0;
-    switch (fs.Write(file, data, size, &done)) {
-      case IoStatus::kInterrupted:
-        continue;
-      case IoStatus::kFailed:
-        return false;
-      case IoStatus::kOk:
-        if (done == 0 || done > size) return false;
-        data += done;
-        size -= done;
-        break;
-    }
+    const IoStatus status =
+        RepeatWhileInterrupted([&] { return fs.Write(file, data, size, &done); });
+    if (status != IoStatus::kOk || done == 0 || done > size) return false;
+    data += done;
+    size -= done;
   }
   return true;
 }
 
 // Creates a new temporary file beside `path`; its name goes to `*temporary`.
+// A taken name is followed by another until one is free; any other failure
+// ends the attempt.
 FileHandle CreateTemporary(Platform& fs, const char* path, const FileAttributes& attributes,
                            std::string* temporary) {
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    *temporary = TemporaryName(path, attempt);
+  for (;;) {
+    *temporary = TemporaryName(path, NextTemporaryNumber());
     bool exists = false;
     const FileHandle file = fs.CreateExclusive(temporary->c_str(), attributes, &exists);
     if (file.IsOpen() || !exists) return file;
   }
-  return FileHandle{};
 }
 
 }  // namespace
+
+bool IsTemporaryName(const std::string& name) {
+  const size_t prefix = sizeof kTemporaryPrefix - 1;
+  const size_t suffix = sizeof kTemporarySuffix - 1;
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, kTemporaryPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0) {
+    return false;
+  }
+  for (size_t i = prefix; i < name.size() - suffix; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+  }
+  return true;
+}
+
+void RemoveLeftoverTemporaries() {
+  Platform& fs = CurrentPlatform();
+  std::vector<std::string> names;
+  try {
+    fs.ListCurrentDir(&names);
+  } catch (...) {
+    // Whatever was listed before memory ran out is still removed.
+  }
+  for (const std::string& name : names) {
+    if (IsTemporaryName(name)) fs.DeleteFile(name.c_str());
+  }
+}
 
 bool StoreFileAtomically(const char* path, const char* data, size_t size) {
   Platform& fs = CurrentPlatform();

@@ -2,6 +2,7 @@
 #define CFG2XCF_PLATFORM_ATOMICSTORE_H_
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -16,7 +17,18 @@ namespace platform {
 // another special file at `path` is never replaced; an existing file passes
 // its permissions (and, where allowed, its owner) to the new one; a symbolic
 // link at `path` is replaced, not followed.
+// Throws std::bad_alloc when memory runs out, leaving no temporary.
 bool StoreFileAtomically(const char* path, const char* data, size_t size);
+
+// Whether `name` is a bare name StoreFileAtomically gives its temporaries:
+// ".cfg2xcf-", one or more decimal digits, ".tmp", nothing else.
+bool IsTemporaryName(const std::string& name);
+
+// Deletes every entry of the current directory with a temporary's name:
+// what an interrupted run left behind. Deleting the temporary of a run still
+// going is safe: its rename then fails and it keeps its legacy file. Never
+// throws.
+void RemoveLeftoverTemporaries();
 
 }  // namespace platform
 

@@ -20,6 +20,38 @@ enum class IoStatus {
   kFailed,
 };
 
+// Interruptions in a row after which a read or write counts as failed, so
+// that a call interrupted again and again cannot hold the converter.
+constexpr int kMaxInterruptions = 100;
+
+// Runs `io` (a read or write returning IoStatus) again while it reports an
+// interruption, at most kMaxInterruptions times in a row; then kFailed.
+template <typename Io>
+IoStatus RepeatWhileInterrupted(Io io) {
+  for (int interruptions = 0;; ++interruptions) {
+    const IoStatus status = io();
+    if (status != IoStatus::kInterrupted) return status;
+    if (interruptions == kMaxInterruptions) return IoStatus::kFailed;
+  }
+}
+
+// Which file a name referred to when it was opened, and the state of its
+// contents then: enough to tell that the name now refers to another file,
+// or that the file was written since. Opaque outside the platform
+// implementation (a device and inode on POSIX, a volume serial number and
+// file index elsewhere; size and modification time everywhere).
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  int64_t size = -1;  // -1: no file was recorded
+  int64_t modified = 0;
+
+  bool operator==(const FileIdentity& other) const {
+    return volume == other.volume && index == other.index && size == other.size &&
+           modified == other.modified;
+  }
+};
+
 // What an existing output path is, as far as replacing it matters.
 enum class TargetKind {
   kMissing,     // nothing there
@@ -50,15 +82,28 @@ class Platform {
   // empty `buffer`) when it does not fit into `size` bytes.
   virtual bool GetCurrentDir(char* buffer, uint32_t size) = 0;
   virtual bool SetCurrentDir(const char* path) = 0;
+  // A handle on the current directory itself, whatever its path becomes;
+  // closed where the platform has none or it cannot be had. Released with
+  // Close.
+  virtual FileHandle OpenCurrentDir() = 0;
+  // Makes the directory of a handle from OpenCurrentDir current again.
+  virtual bool ReturnToDir(FileHandle dir) = 0;
   // Appends the names of every entry of the current directory, "." and ".."
   // excepted, in the platform's order.
   virtual bool ListCurrentDir(std::vector<std::string>* names) = 0;
   virtual bool DeleteFile(const char* name) = 0;
+  // Deletes `name` only while it still refers to the file `identity`
+  // describes, unchanged since it was recorded; false, deleting nothing,
+  // when the name now refers to another file, the file was written since,
+  // or the name cannot be inspected. The check and the delete follow each
+  // other directly.
+  virtual bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) = 0;
 
   // Opens an existing regular file for reading without creating it and
-  // without ever blocking; anything else (missing, directory, FIFO, device,
-  // socket) gives a closed handle.
-  virtual FileHandle OpenForReading(const char* name) = 0;
+  // without ever blocking on the open; anything else (missing, directory,
+  // FIFO, device, socket) gives a closed handle. Reads of the opened file
+  // block as usual. `*identity` describes the file opened.
+  virtual FileHandle OpenForReading(const char* name, FileIdentity* identity) = 0;
   // Reads up to `size` bytes; `*done` is 0 at the end of the file.
   virtual IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) = 0;
 
@@ -76,9 +121,18 @@ class Platform {
   // Renames `from` over `to`, replacing a file or link there.
   virtual bool Rename(const char* from, const char* to) = 0;
   // Makes the entry `path` durable in its folder (syncs the folder); a file
-  // system that cannot sync a folder counts as synced.
+  // system that cannot sync a folder counts as synced. A folder that cannot
+  // be opened (written but not read) is made durable through the file.
   virtual bool SyncDirectoryOf(const char* path) = 0;
 };
+
+// Makes resource limits and closed pipes show as failing calls instead of
+// signals that would end the process (a write past the file size limit
+// then fails like any other write). Called once at start-up.
+void IgnoreResourceSignals();
+
+// The physical memory of the machine in bytes; 0 when unknown.
+uint64_t PhysicalMemorySize();
 
 // The platform every part of the converter uses.
 Platform& CurrentPlatform();

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,6 +30,25 @@ IoStatus StatusOf(ssize_t result, size_t* done) {
   return errno == EINTR ? IoStatus::kInterrupted : IoStatus::kFailed;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+  FileIdentity identity;
+  identity.volume = static_cast<uint64_t>(info.st_dev);
+  identity.index = static_cast<uint64_t>(info.st_ino);
+  identity.size = static_cast<int64_t>(info.st_size);
+  identity.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return identity;
+}
+
+// Makes the file system holding the open file `fd` durable as a whole.
+bool SyncFileSystemOf(int fd) {
+#ifdef __linux__
+  return syncfs(fd) == 0;
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
 // Folder part of `path`: everything before its last slash, "." when none.
 std::string FolderOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -47,6 +67,17 @@ class PosixPlatform final : public Platform {
   }
 
   bool SetCurrentDir(const char* path) override { return chdir(path) == 0; }
+
+  FileHandle OpenCurrentDir() override {
+#ifdef O_PATH
+    // Needs no read permission: a folder that may only be searched counts.
+    return Handle(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+#else
+    return Handle(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+#endif
+  }
+
+  bool ReturnToDir(FileHandle dir) override { return fchdir(Descriptor(dir)) == 0; }
 
   bool ListCurrentDir(std::vector<std::string>* names) override {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
@@ -67,16 +98,29 @@ class PosixPlatform final : public Platform {
 
   bool DeleteFile(const char* name) override { return unlink(name) == 0; }
 
-  FileHandle OpenForReading(const char* name) override {
+  // The name is followed as the open followed it, so a link to the file
+  // that was read is deleted as the file's name.
+  bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
+    struct stat info;
+    if (stat(name, &info) != 0 || !S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) {
+      return false;
+    }
+    return unlink(name) == 0;
+  }
+
+  FileHandle OpenForReading(const char* name, FileIdentity* identity) override {
     // Non-blocking and without a controlling terminal, so that a FIFO or a
-    // device cannot stall the open; only a regular file is then accepted.
+    // device cannot stall the open; only a regular file is then accepted,
+    // and read in blocking mode, so that a read never reports "try again".
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return FileHandle{};
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int flags = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fcntl(fd, F_GETFL) : -1;
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       close(fd);
       return FileHandle{};
     }
+    *identity = IdentityOf(info);
     return Handle(fd);
   }
 
@@ -141,14 +185,39 @@ class PosixPlatform final : public Platform {
       return false;
     }
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return SyncFileSystemThrough(path);
     const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    close(fd);
+    return synced;
+  }
+
+ private:
+  // A folder that may be written but not read cannot be opened for its
+  // sync; syncing the whole file system through the file itself makes its
+  // entry durable all the same.
+  static bool SyncFileSystemThrough(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = SyncFileSystemOf(fd);
     close(fd);
     return synced;
   }
 };
 
 }  // namespace
+
+void IgnoreResourceSignals() {
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+uint64_t PhysicalMemorySize() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
 
 Platform& NativePlatform() {
   static PosixPlatform native;

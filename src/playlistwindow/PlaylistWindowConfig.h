@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/Platform.h"
 #include "playlistwindow/ColumnDef.h"
 #include "util/PtrArray.h"
 #include "util/String.h"
@@ -39,9 +40,10 @@ class PlaylistWindowConfig {
   // directory) into this preset, overwriting only the fields the file
   // reaches. False, with the preset untouched, when the file cannot be
   // opened or does not begin with the preset signature; false, keeping what
-  // was read, when memory runs out. A file cut short still gives true. The
-  // file is closed on return. Throws nothing.
-  bool LoadLegacy(const char* legacyName);
+  // was read, when memory runs out or a read fails. A file cut short still
+  // gives true; `*readFile` (when given) then describes the file that was
+  // read. The file is closed on return. Throws nothing.
+  bool LoadLegacy(const char* legacyName, platform::FileIdentity* readFile = nullptr);
 
   // Stores the preset as the XML file named after `legacyName` with every
   // ".cfg" replaced by ".xcf". True only when the whole document is durably

@@ -130,7 +130,7 @@ void ReadColour(LegacyStream* in, uint32_t* colour) { in->ReadUInt32(colour); }
 
 }  // namespace
 
-bool PlaylistWindowConfig::LoadLegacy(const char* legacyName) {
+bool PlaylistWindowConfig::LoadLegacy(const char* legacyName, platform::FileIdentity* readFile) {
   try {
     LegacyStream in(legacyName);
     if (!in.MatchSignature(kSignature)) return false;
@@ -185,6 +185,10 @@ bool PlaylistWindowConfig::LoadLegacy(const char* legacyName) {
     ReadColour(&in, &sublisttextcolor);
     ReadColour(&in, &sublistbackcolor);
     modified = 0;
+    // A read error is not the end of the file: the fields after it were
+    // never seen.
+    if (in.HadReadError()) return false;
+    if (readFile != nullptr) *readFile = in.Identity();
     return true;
   } catch (...) {
     return false;

@@ -21,26 +21,25 @@ uint32_t DecodeLittleEndian(const unsigned char bytes[4]) {
 }  // namespace
 
 LegacyStream::LegacyStream(const char* name)
-    : file_(platform::CurrentPlatform().OpenForReading(name)), failed_(!file_.IsOpen()) {}
+    : file_(platform::CurrentPlatform().OpenForReading(name, &identity_)),
+      failed_(!file_.IsOpen()) {}
 
 LegacyStream::~LegacyStream() {
   if (file_.IsOpen()) platform::CurrentPlatform().Close(file_);
 }
 
 bool LegacyStream::Refill() {
-  for (;;) {
-    size_t done = 0;
-    switch (platform::CurrentPlatform().Read(file_, buffer_, sizeof buffer_, &done)) {
-      case platform::IoStatus::kInterrupted:
-        continue;
-      case platform::IoStatus::kFailed:
-        return false;
-      case platform::IoStatus::kOk:
-        position_ = 0;
-        filled_ = std::min(done, sizeof buffer_);
-        return filled_ > 0;
-    }
+  platform::Platform& fs = platform::CurrentPlatform();
+  size_t done = 0;
+  const platform::IoStatus status = platform::RepeatWhileInterrupted(
+      [&] { return fs.Read(file_, buffer_, sizeof buffer_, &done); });
+  if (status != platform::IoStatus::kOk || done > sizeof buffer_) {
+    readError_ = true;
+    return false;
   }
+  position_ = 0;
+  filled_ = done;
+  return filled_ > 0;
 }
 
 size_t LegacyStream::Supply(unsigned char* target, size_t size) {

@@ -17,7 +17,9 @@ constexpr uint32_t kLegacyStringLimit = 1024;
 // when a read supplies fewer bytes than it asked for; it stays failed. The
 // read that meets the end of the file fills the first bytes of its target
 // (an integer's low-order bytes) and leaves the rest as they were; every
-// later read leaves its target unchanged.
+// later read leaves its target unchanged. A read error fails the stream in
+// the same way but is remembered (HadReadError): the file did not end
+// there, so what was read must not be taken for the whole file.
 //
 //   LegacyStream in("jarvui.cfg");
 //   if (!in.MatchSignature("JARVUICFG1001")) return false;
@@ -32,6 +34,11 @@ class LegacyStream {
   LegacyStream& operator=(const LegacyStream&) = delete;
 
   bool IsFailed() const { return failed_; }
+  // Whether the file could not be read to its end or to the last field
+  // asked for; a reader that sees it must not report success.
+  bool HadReadError() const { return readError_; }
+  // The file that was opened, as it was then (size -1 when none was).
+  const platform::FileIdentity& Identity() const { return identity_; }
 
   // Reads as many bytes as `signature` has (without its NUL) and compares
   // them; false for a short file or any differing byte.
@@ -58,10 +65,14 @@ class LegacyStream {
  private:
   // Copies up to `size` bytes into `target`; returns how many it supplied.
   size_t Supply(unsigned char* target, size_t size);
+  // Fills buffer_ anew; false at the end of the file and on a read error,
+  // which it records.
   bool Refill();
 
+  platform::FileIdentity identity_;
   platform::FileHandle file_;
   bool failed_;
+  bool readError_ = false;
   unsigned char buffer_[16 * 1024];
   size_t position_ = 0;  // next unread byte of buffer_
   size_t filled_ = 0;    // bytes of buffer_ holding file data

@@ -180,10 +180,11 @@ TEST_F(ConversionPassTest, LegacyFileIsDeletedOnlyAfterTheFolderSync) {
   FaultyPlatform logging(Fault::kNone);
   RunPass();
   const Names& calls = logging.calls;
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[calls.size() - 3], "rename .cfg2xcf-0.tmp jarvui.xcf");
-  EXPECT_EQ(calls[calls.size() - 2], "syncdir");
-  EXPECT_EQ(calls.back(), "delete jarvui.cfg");
+  const auto deleted = std::find(calls.begin(), calls.end(), "delete jarvui.cfg");
+  ASSERT_GE(deleted - calls.begin(), 2);
+  EXPECT_EQ(deleted[-2].rfind("rename .cfg2xcf-", 0), 0u);
+  EXPECT_NE(deleted[-2].find(".tmp jarvui.xcf"), std::string::npos);
+  EXPECT_EQ(deleted[-1], "syncdir");
 }
 
 TEST_F(ConversionPassTest, UnsavableCurrentDirectoryIsNotRestored) {
@@ -206,17 +207,24 @@ TEST_F(ConversionPassTest, ApplicationContainsEveryError) {
   EXPECT_FALSE(result);
 }
 
-// Converters catch their own errors; should one escape anyway, the current
-// directory is still restored on the way out.
-TEST_F(ConversionPassTest, EscapingErrorStillRestoresTheDirectory) {
+// Memory running out while one file is converted costs that file alone:
+// the pass goes on with the next, and the directory is restored.
+TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
   struct Throwing {
-    bool LoadLegacy(const char*) { throw std::bad_alloc(); }
+    bool LoadLegacy(const char*, platform::FileIdentity*) { throw std::bad_alloc(); }
     bool SaveXml(const char*) { return false; }
   };
+  WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
-  EXPECT_THROW((RunConversionPass<StandInConverter, Throwing>()), std::bad_alloc);
-  EXPECT_EQ(ReadFile("userpresets/a.cfg"), Legacy("A"));
+  EXPECT_NO_THROW((RunConversionPass<Throwing, StandInConverter>()));
+  EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main"));
+  EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
+
+  WriteFile("userpresets/b.cfg", Legacy("B"));
+  EXPECT_NO_THROW((RunConversionPass<StandInConverter, Throwing>()));
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("B"));
 }
 
 }  // namespace

@@ -35,4 +35,18 @@ TEST(CurrentDirGuardTest, FailedChangeStaysAndStillRestores) {
   }
 }
 
+// A folder renamed while the guard is away, with a new one made at its old
+// path, must not take its place: the guard comes back to the folder it left.
+TEST(CurrentDirGuardTest, ComesBackToTheFolderItLeftNotToItsPath) {
+  const TempFolder folder;
+  fs::create_directories("client/sub");
+  fs::current_path("client");
+  {
+    const CurrentDirGuard guard("sub");
+    fs::rename(folder.path() / "client", folder.path() / "moved");
+    fs::create_directory(folder.path() / "client");
+  }
+  EXPECT_EQ(fs::current_path(), folder.path() / "moved");
+}
+
 }  // namespace

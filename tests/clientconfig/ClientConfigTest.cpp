@@ -73,27 +73,20 @@ TEST_F(ClientConfigTest, ResetKeepsNamesTextsListsRawBlockAndActiveReverb) {
   EXPECT_EQ(ReadFile("jarvui.xcf"), expected.document);
 }
 
-TEST_F(ClientConfigTest, RecordsTakeTheirValuesInDeclarationOrder) {
-  EXPECT_EQ(Text(PatternEntry(nullptr).text), "");
-  const RecentEntry recent(nullptr, "entry");
-  EXPECT_EQ(Text(recent.filename), "");
-  EXPECT_EQ(Text(recent.entry), "entry");
-
-  const EqualizerPreset eq("eq", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
-  EXPECT_EQ(Text(eq.name), "eq");
+// The reader fills new records field by field; a list item the file ends
+// in keeps these values for the fields it never reached.
+TEST_F(ClientConfigTest, NewRecordsHoldEmptyTextsAndZeros) {
+  EXPECT_EQ(Text(PatternEntry().text), "");
+  const RecentEntry recent;
+  EXPECT_EQ(Text(recent.filename) + Text(recent.entry), "");
+  const EqualizerPreset eq;
+  EXPECT_EQ(Text(eq.name), "");
   const int32_t gains[] = {eq.gain1, eq.gain2, eq.gain3, eq.gain4,  eq.gain5,     eq.gain6,
                            eq.gain7, eq.gain8, eq.gain9, eq.gain10, eq.mastergain};
-  for (int32_t i = 0; i < 11; ++i) EXPECT_EQ(gains[i], i + 1);
-
-  const ReverbPreset reverb(nullptr, 1, 3, 2, 4);
+  for (const int32_t gain : gains) EXPECT_EQ(gain, 0);
+  const ReverbPreset reverb;
   EXPECT_EQ(Text(reverb.name), "");
-  EXPECT_EQ(reverb.room, 1);
-  EXPECT_EQ(reverb.damp, 3);
-  EXPECT_EQ(reverb.width, 2);
-  EXPECT_EQ(reverb.drywet, 4);
-
-  const ReverbPreset empty;
-  EXPECT_EQ(empty.room + empty.damp + empty.width + empty.drywet, 0);
+  EXPECT_EQ(reverb.room | reverb.damp | reverb.width | reverb.drywet, 0);
 }
 
 }  // namespace

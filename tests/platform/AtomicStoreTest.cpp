@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,12 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
 TEST_F(AtomicStoreTest, StepsRunInOrder) {
   FaultyPlatform faulty(Fault::kNone);
   ASSERT_TRUE(Store("out.xcf"));
+  ASSERT_FALSE(faulty.calls.empty());
+  const std::string temporary = faulty.calls.front().substr(std::strlen("create "));
+  EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;
   EXPECT_EQ(faulty.calls,
-            (std::vector<std::string>{"create .cfg2xcf-0.tmp", "write", "sync", "close",
-                                      "rename .cfg2xcf-0.tmp out.xcf", "syncdir"}));
+            (std::vector<std::string>{"create " + temporary, "write", "sync", "close",
+                                      "rename " + temporary + " out.xcf", "syncdir"}));
 }
 
 TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {
@@ -101,7 +105,9 @@ TEST_F(AtomicStoreTest, PathInAnotherFolder) {
   std::filesystem::create_directory("sub");
   FaultyPlatform logging(Fault::kNone);
   EXPECT_TRUE(Store("sub/out.xcf"));
-  EXPECT_EQ(logging.calls.front(), "create sub/.cfg2xcf-0.tmp");
+  const std::string created = logging.calls.front();
+  ASSERT_EQ(created.rfind("create sub/", 0), 0u) << created;
+  EXPECT_TRUE(platform::IsTemporaryName(created.substr(std::strlen("create sub/")))) << created;
   EXPECT_EQ(ReadFile("sub/out.xcf"), kDocument);
   EXPECT_EQ(ListFolder("sub"), std::vector<std::string>{"out.xcf"});
 }

@@ -42,11 +42,12 @@ TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFiles) {
   fs::create_directory("dir.cfg");
   WriteFile("file.cfg", "bytes");
   fs::create_symlink("file.cfg", "link.cfg");
+  platform::FileIdentity identity;
   for (const char* name : {"fifo.cfg", "dir.cfg", "/dev/null", "missing.cfg"}) {
-    EXPECT_FALSE(native.OpenForReading(name).IsOpen()) << name;  // returns at once
+    EXPECT_FALSE(native.OpenForReading(name, &identity).IsOpen()) << name;  // returns at once
   }
   for (const char* name : {"file.cfg", "link.cfg"}) {
-    const platform::FileHandle file = native.OpenForReading(name);
+    const platform::FileHandle file = native.OpenForReading(name, &identity);
     ASSERT_TRUE(file.IsOpen()) << name;
     char bytes[8];
     size_t done = 0;

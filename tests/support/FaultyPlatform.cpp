@@ -7,8 +7,8 @@ using platform::FileHandle;
 using platform::IoStatus;
 using platform::TargetKind;
 
-FaultyPlatform::FaultyPlatform(Fault fault)
-    : native_(platform::NativePlatform()), override_(*this), fault_(fault) {}
+FaultyPlatform::FaultyPlatform(Fault fault, int nth)
+    : native_(platform::NativePlatform()), override_(*this), fault_(fault), nth_(nth) {}
 
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
   if (fault_ == Fault::kCurrentDirTooLong) {
@@ -20,6 +20,12 @@ bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
 
 bool FaultyPlatform::SetCurrentDir(const char* path) { return native_.SetCurrentDir(path); }
 
+FileHandle FaultyPlatform::OpenCurrentDir() {
+  return fault_ == Fault::kCurrentDirTooLong ? FileHandle{} : native_.OpenCurrentDir();
+}
+
+bool FaultyPlatform::ReturnToDir(FileHandle dir) { return native_.ReturnToDir(dir); }
+
 bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
   if (fault_ == Fault::kListingOutOfMemory) throw std::bad_alloc();
   return native_.ListCurrentDir(names);
@@ -27,16 +33,26 @@ bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
 
 bool FaultyPlatform::DeleteFile(const char* name) {
   calls.push_back(std::string("delete ") + name);
-  return native_.DeleteFile(name);
+  return fault_ != Fault::kDelete && native_.DeleteFile(name);
 }
 
-FileHandle FaultyPlatform::OpenForReading(const char* name) { return native_.OpenForReading(name); }
+bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
+                                           const platform::FileIdentity& identity) {
+  calls.push_back(std::string("delete ") + name);
+  return fault_ != Fault::kDelete && native_.DeleteFileIfUnchanged(name, identity);
+}
+
+FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity) {
+  return native_.OpenForReading(name, identity);
+}
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
-  const bool first = reads_++ == 0;
-  if (fault_ == Fault::kReadError || (fault_ == Fault::kInterruptedRead && first)) {
+  const int read = ++reads_;
+  const bool fails = (fault_ == Fault::kReadError && read >= nth_) ||
+                     (fault_ == Fault::kReadErrorOnce && read == nth_);
+  if (fails || (fault_ == Fault::kInterruptedRead && read == 1)) {
     *done = 0;
-    return fault_ == Fault::kReadError ? IoStatus::kFailed : IoStatus::kInterrupted;
+    return fails ? IoStatus::kFailed : IoStatus::kInterrupted;
   }
   return native_.Read(file, buffer, size, done);
 }

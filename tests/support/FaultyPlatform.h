@@ -22,19 +22,26 @@ class FaultyPlatform : public platform::Platform {
     kClose,  // the file is closed, but the close reports an error
     kRename,
     kSyncDirectory,       // the folder is synced, but the sync reports an error
-    kCurrentDirTooLong,   // the current directory does not fit the buffer
+    kCurrentDirTooLong,   // the current directory does not fit the buffer and
+                          // no handle on it can be had
     kListingOutOfMemory,  // listing a folder throws std::bad_alloc
     kInterruptedRead,     // the first read is interrupted, later ones work
-    kReadError,           // every read fails
+    kReadError,           // the nth read and every later one fail
+    kReadErrorOnce,       // the nth read fails, later ones work
+    kDelete,              // every delete fails, deleting nothing
   };
 
-  explicit FaultyPlatform(Fault fault);
+  // `nth` counts the reads for the read errors, from 1.
+  explicit FaultyPlatform(Fault fault, int nth = 1);
 
   bool GetCurrentDir(char* buffer, uint32_t size) override;
   bool SetCurrentDir(const char* path) override;
+  platform::FileHandle OpenCurrentDir() override;
+  bool ReturnToDir(platform::FileHandle dir) override;
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
-  platform::FileHandle OpenForReading(const char* name) override;
+  bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override;
+  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
   platform::TargetKind InspectTarget(const char* path,
@@ -51,11 +58,14 @@ class FaultyPlatform : public platform::Platform {
   // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
   // "delete NAME", in call order.
   std::vector<std::string> calls;
+  // Reads made so far.
+  int reads() const { return reads_; }
 
  private:
   platform::Platform& native_;
   platform::PlatformOverride override_;
   Fault fault_;
+  int nth_;
   int writes_ = 0;
   int reads_ = 0;
 };

@@ -11,11 +11,13 @@ constexpr char kSignature[] = "STANDIN1";
 
 }  // namespace
 
-bool StandInConverter::LoadLegacy(const char* name) {
+bool StandInConverter::LoadLegacy(const char* name, platform::FileIdentity* readFile) {
   try {
     LegacyStream in(name);
     if (!in.MatchSignature(kSignature)) return false;
     in.ReadString(&text_, kLegacyStringLimit);
+    if (in.HadReadError()) return false;
+    if (readFile != nullptr) *readFile = in.Identity();
     return true;
   } catch (...) {
     return false;

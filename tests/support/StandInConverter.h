@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/Platform.h"
 #include "util/String.h"
 
 // A converter of a made-up legacy format: the signature "STANDIN1", then one
@@ -11,7 +12,7 @@
 // can be tested without them.
 class StandInConverter {
  public:
-  bool LoadLegacy(const char* name);
+  bool LoadLegacy(const char* name, platform::FileIdentity* readFile = nullptr);
   bool SaveXml(const char* name);
 
   // The bytes of a legacy file holding `text`.

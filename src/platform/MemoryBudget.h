@@ -1,0 +1,30 @@
+#ifndef CFG2XCF_PLATFORM_MEMORYBUDGET_H_
+#define CFG2XCF_PLATFORM_MEMORYBUDGET_H_
+
+#include <cstddef>
+
+namespace platform {
+
+// A cap on the heap memory the process holds through operator new, so that
+// a damaged file with absurd counts fails its conversion within seconds
+// instead of growing the process until the system kills it (with overcommit
+// a plain allocation does not fail in time). Past the cap, operator new
+// throws std::bad_alloc and its no-throw forms give null.
+//
+// The object file that defines these replaces the global operator new and
+// delete (the plain, array and no-throw forms); only programs that want the
+// cap link it. It counts requested bytes plus a small header per block, not
+// the address space, so a sanitizer's own reservations are unaffected.
+
+// The cap: 1 GiB, or a quarter of the physical memory when that is less.
+size_t DefaultMemoryBudget();
+
+// Sets the cap in bytes; 0 removes it (the state at start).
+void SetMemoryBudget(size_t bytes);
+
+// The bytes held right now, headers included.
+size_t MemoryInUse();
+
+}  // namespace platform
+
+#endif  // CFG2XCF_PLATFORM_MEMORYBUDGET_H_
