@@ -108,6 +108,70 @@ TEST_F(ConversionPassTest, PresetsWithCollidingOutputNamesStay) {
   }
 }
 
+// Letter case is folded for A-Z alone: the bytes just outside that range
+// ('@' and '[' before and after it, '`' and '{' around a-z) are no letters.
+TEST_F(ConversionPassTest, LetterCaseCollisionsAreLimitedToAsciiLetters) {
+  fs::create_directory("userpresets");
+  for (const char* name : {"Z.cfg", "z.cfg", "@.cfg", "`.cfg", "[.cfg", "{.cfg"}) {
+    WriteFile(fs::path("userpresets") / name, Legacy(name));
+  }
+  RunPass();
+  EXPECT_EQ(ListFolder("userpresets"),
+            (Names{"@.xcf", "Z.cfg", "[.xcf", "`.xcf", "z.cfg", "{.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/Z.cfg"), Legacy("Z.cfg"));
+  EXPECT_EQ(ReadFile("userpresets/z.cfg"), Legacy("z.cfg"));
+  for (const std::string name : {"@", "`", "[", "{"}) {
+    EXPECT_EQ(ReadFile("userpresets/" + name + ".xcf"), Converted(name + ".cfg"));
+  }
+}
+
+// A listing cut short might miss a partner of a listed name, so none is
+// converted; a name listed twice is one file, converted once, and no
+// partner of itself.
+TEST_F(ConversionPassTest, FaultyListingsNeverConvertAPresetWrongly) {
+  struct Case {
+    Fault fault;
+    Names after;
+  };
+  const Case cases[] = {
+      {Fault::kListingCutShort, {"a.cfg", "b.cfg", "c.cfg", "d.cfg"}},
+      {Fault::kDuplicateInListing, {"a.xcf", "b.xcf", "c.xcf", "d.xcf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    fs::remove_all("userpresets");
+    fs::create_directory("userpresets");
+    for (const std::string name : {"a", "b", "c", "d"}) {
+      WriteFile("userpresets/" + name + ".cfg", Legacy(name));
+    }
+    FaultyPlatform faulty(c.fault);
+    RunPass();
+    EXPECT_EQ(ListFolder("userpresets"), c.after);
+    int creates = 0;
+    for (const std::string& call : faulty.calls) creates += call.rfind("create ", 0) == 0;
+    EXPECT_EQ(creates, c.fault == Fault::kDuplicateInListing ? 4 : 0);
+  }
+}
+
+// Without a preset folder the run touches nothing in the client folder but
+// the client configuration: not the other legacy or document names, not
+// the folders, not a file that looks like a preset.
+TEST_F(ConversionPassTest, WithoutPresetFolderOnlyTheClientConfigurationChanges) {
+  const Names files{"a.cfg",     "jarvui.CFG", "jarvui.cfg.cfg",
+                    "notes.txt", "old.xcf",    "userpresets.cfg"};
+  for (const std::string& name : files) WriteFile(name, Legacy(name));
+  fs::create_directory("skins");
+  WriteFile("skins/b.cfg", Legacy("b.cfg"));
+  WriteFile("jarvui.cfg", Legacy("main"));
+  RunPass();
+  EXPECT_EQ(ListFolder("."), (Names{"a.cfg", "jarvui.CFG", "jarvui.cfg.cfg", "jarvui.xcf",
+                                    "notes.txt", "old.xcf", "skins", "userpresets.cfg"}));
+  EXPECT_EQ(ReadFile("jarvui.xcf"), Converted("main"));
+  for (const std::string& name : files) EXPECT_EQ(ReadFile(name), Legacy(name)) << name;
+  EXPECT_EQ(ListFolder("skins"), Names{"b.cfg"});
+  EXPECT_EQ(ReadFile("skins/b.cfg"), Legacy("b.cfg"));
+}
+
 // The platform's listing, in reverse order or reported as cut short.
 class ListingPlatform : public FaultyPlatform {
  public:
@@ -156,9 +220,11 @@ TEST_F(ConversionPassTest, FifosAreLeftAloneAndNeverWaitedFor) {
 // A storing step that fails keeps the legacy file; the output is as before
 // unless the rename already happened.
 TEST_F(ConversionPassTest, FailedStoringKeepsTheLegacyFile) {
-  const Fault faults[] = {Fault::kCreate,
+  const Fault faults[] = {Fault::kUnwritableTarget,
+                          Fault::kCreate,
                           Fault::kShortWriteThenError,
                           Fault::kInterruptedWriteThenError,
+                          Fault::kZeroByteWrite,
                           Fault::kSync,
                           Fault::kClose,
                           Fault::kRename,

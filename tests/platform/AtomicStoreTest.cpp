@@ -34,6 +34,7 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
       {Fault::kCreate, false},
       {Fault::kShortWriteThenError, false},
       {Fault::kInterruptedWriteThenError, false},
+      {Fault::kZeroByteWrite, false},  // a write that moves nothing would never end
       {Fault::kSync, false},
       {Fault::kClose, false},
       {Fault::kRename, false},
@@ -84,6 +85,17 @@ TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {
   EXPECT_EQ(ReadFile(".cfg2xcf-0.tmp"), "someone else's");
   EXPECT_TRUE(std::filesystem::is_symlink(".cfg2xcf-1.tmp"));
   EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+}
+
+// A file the process may not write stays as it is: replacing it through a
+// rename would overrule its permissions. Nothing is created beside it.
+TEST_F(AtomicStoreTest, UnwritableTargetIsNotReplaced) {
+  WriteFile("out.xcf", "old");
+  FaultyPlatform unwritable(Fault::kUnwritableTarget);
+  EXPECT_FALSE(Store("out.xcf"));
+  EXPECT_EQ(ReadFile("out.xcf"), "old");
+  EXPECT_EQ(unwritable.calls, std::vector<std::string>{});
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
 }
 
 TEST_F(AtomicStoreTest, DirectoryTargetIsNotReplaced) {

@@ -1,4 +1,5 @@
 // The native platform on a real POSIX file system.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -12,8 +13,10 @@
 #include "app/ConversionPass.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "support/FaultyPlatform.h"
 #include "support/StandInConverter.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -73,6 +76,24 @@ TEST_F(PosixPlatformTest, ReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(ModeOf("out.xcf"), 0604u);
 }
 
+// The set-group-ID bit of a file of the caller's group is carried over.
+// With group execute (02750) a change of owner after the change of mode
+// would clear it; so does every write by a process without the privilege to
+// keep set-ID bits (CAP_FSETID), and the mode is given before the contents
+// are written: that case is checked for the superuser alone.
+TEST_F(PosixPlatformTest, ReplacedFileKeepsItsSetGroupIdBit) {
+  for (const mode_t mode : {02640, 02750}) {
+    if (mode == 02750 && geteuid() != 0) continue;
+    SCOPED_TRACE(::testing::Message() << std::oct << mode);
+    WriteFile("out.xcf", "old");
+    ASSERT_EQ(chmod("out.xcf", mode), 0);
+    ASSERT_EQ(ModeOf("out.xcf"), mode) << "the file's group is not the caller's";
+    EXPECT_TRUE(Store("out.xcf"));
+    EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+    EXPECT_EQ(ModeOf("out.xcf"), mode);
+  }
+}
+
 TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {
   WriteFile("target.txt", "precious");
   fs::create_symlink("target.txt", "out.xcf");
@@ -92,13 +113,17 @@ TEST_F(PosixPlatformTest, SpecialFilesAreNotReplaced) {
   EXPECT_TRUE(fs::is_fifo("fifo.xcf"));
 }
 
+// The superuser may write any file, so the case runs as an ordinary user,
+// who may write the folder but not the file.
 TEST_F(PosixPlatformTest, UnwritableExistingFileIsKept) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
-  WriteFile("out.xcf", "old");
-  ASSERT_EQ(chmod("out.xcf", 0444), 0);
-  EXPECT_FALSE(Store("out.xcf"));
-  EXPECT_EQ(ReadFile("out.xcf"), "old");
-  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+  const auto fileIsKept = [] {
+    WriteFile("out.xcf", "old");
+    ASSERT_EQ(chmod("out.xcf", 0444), 0);
+    EXPECT_FALSE(Store("out.xcf"));
+    EXPECT_EQ(ReadFile("out.xcf"), "old");
+    EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+  };
+  EXPECT_TRUE(RunUnprivileged(folder_.path(), fileIsKept));
 }
 
 // A real file system that refuses the new document: a full tmpfs for the
@@ -129,6 +154,23 @@ TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheLegacyFile) {
   if (superuser) expected.insert(expected.begin(), "filler");
   EXPECT_EQ(ListFolder("mnt"), expected);
   if (superuser) umount("mnt");
+}
+
+// A file system that cannot sync folders (fsync gives EINVAL) has nothing
+// more to make durable: the store counts as complete, so the legacy file goes.
+TEST_F(PosixPlatformTest, UnsupportedFolderSyncCountsAsSynced) {
+  const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(proc, 0);
+  const int synced = fsync(proc);
+  const int error = errno;
+  close(proc);
+  ASSERT_TRUE(synced != 0 && error == EINVAL) << "fsync on /proc gave " << synced << ", " << error;
+
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  FaultyPlatform unsupported(FaultyPlatform::Fault::kSyncDirUnsupported);
+  RunConversionPass<StandInConverter, StandInConverter>();
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"jarvui.xcf"});
+  EXPECT_EQ(ReadFile("jarvui.xcf"), StandInConverter::Converted("main"));
 }
 
 TEST_F(PosixPlatformTest, ReplacedFileKeepsItsOwner) {

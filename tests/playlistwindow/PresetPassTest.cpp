@@ -60,4 +60,29 @@ TEST_F(PresetPassTest, PresetsWhoseDocumentsCollideBothStay) {
   }
 }
 
+// A preset whose document cannot be stored (a folder has its name) keeps
+// its legacy file; the run goes on with the next preset.
+TEST_F(PresetPassTest, PresetWhoseDocumentCannotBeStoredStays) {
+  const std::string complete = CompleteLegacyPreset().Bytes();
+  WriteFile("userpresets/a.cfg", complete);
+  fs::create_directory("userpresets/a.xcf");
+  WriteFile("userpresets/b.cfg", complete);
+  Run();
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.cfg", "a.xcf", "b.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/a.cfg"), complete);
+  EXPECT_EQ(ListFolder("userpresets/a.xcf"), Names{});
+  EXPECT_EQ(ReadFile("userpresets/b.xcf"), CompleteDocument());
+}
+
+// Every preset is read into a converter of its own: a preset that holds
+// only the signature shows nothing of the complete one listed before it.
+TEST_F(PresetPassTest, EachPresetStartsFromTheDefaults) {
+  WriteFile("userpresets/a.cfg", CompleteLegacyPreset().Bytes());
+  WriteFile("userpresets/b.cfg", "JARVCLIENTCONTROL_PLAYLIST11");
+  Run();
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), CompleteDocument());
+  EXPECT_EQ(ReadFile("userpresets/b.xcf"), EmptyListsDocument());
+}
+
 }  // namespace

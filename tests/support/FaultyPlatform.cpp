@@ -28,7 +28,22 @@ bool FaultyPlatform::ReturnToDir(FileHandle dir) { return native_.ReturnToDir(di
 
 bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
   if (fault_ == Fault::kListingOutOfMemory) throw std::bad_alloc();
-  return native_.ListCurrentDir(names);
+  const size_t before = names->size();
+  const bool listed = native_.ListCurrentDir(names);
+  const size_t given = names->size() - before;
+  if (given == 0) return listed;
+  switch (fault_) {
+    case Fault::kListingCutShort:
+      names->resize(before + (given + 1) / 2);
+      return false;
+    case Fault::kDuplicateInListing: {
+      const std::string last = names->back();
+      names->push_back(last);
+      return listed;
+    }
+    default:
+      return listed;
+  }
 }
 
 bool FaultyPlatform::DeleteFile(const char* name) {
@@ -58,7 +73,12 @@ IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
 }
 
 TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
-  return native_.InspectTarget(path, attributes);
+  const TargetKind kind = native_.InspectTarget(path, attributes);
+  if (fault_ == Fault::kUnwritableTarget && kind == TargetKind::kWritable) {
+    *attributes = FileAttributes();
+    return TargetKind::kUnwritable;
+  }
+  return kind;
 }
 
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
@@ -79,6 +99,12 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
     case Fault::kShortWriteThenError:
       if (first) return native_.Write(file, data, size / 2, done);
       if (fault_ == Fault::kShortWriteThenError) return IoStatus::kFailed;
+      break;
+    case Fault::kZeroByteWrite:
+      if (first) {
+        *done = 0;
+        return IoStatus::kOk;
+      }
       break;
     case Fault::kInterruptedWrite:
     case Fault::kInterruptedWriteThenError:
@@ -111,5 +137,6 @@ bool FaultyPlatform::Rename(const char* from, const char* to) {
 
 bool FaultyPlatform::SyncDirectoryOf(const char* path) {
   calls.push_back("syncdir");
+  if (fault_ == Fault::kSyncDirUnsupported) return native_.SyncDirectoryOf("/proc/cfg2xcf");
   return native_.SyncDirectoryOf(path) && fault_ != Fault::kSyncDirectory;
 }

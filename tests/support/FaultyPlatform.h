@@ -16,19 +16,29 @@ class FaultyPlatform : public platform::Platform {
     kCreate,                     // the temporary cannot be created
     kShortWrite,                 // the first write takes half, later ones all
     kShortWriteThenError,        // the first write takes half, the next fails
+    kZeroByteWrite,              // the first write reports success with nothing
+                                 // written, later ones work
     kInterruptedWrite,           // the first write is interrupted, later ones work
     kInterruptedWriteThenError,  // the first write is interrupted, the next fails
     kSync,
     kClose,  // the file is closed, but the close reports an error
     kRename,
     kSyncDirectory,       // the folder is synced, but the sync reports an error
+    kSyncDirUnsupported,  // the folder sync meets a file system that cannot
+                          // sync folders: the native platform syncs /proc
+                          // instead, where fsync gives EINVAL (Linux)
     kCurrentDirTooLong,   // the current directory does not fit the buffer and
                           // no handle on it can be had
     kListingOutOfMemory,  // listing a folder throws std::bad_alloc
+    kListingCutShort,     // a listing gives the first half of its names (at
+                          // least one), then reports an error
+    kDuplicateInListing,  // a listing gives its last name a second time
     kInterruptedRead,     // the first read is interrupted, later ones work
     kReadError,           // the nth read and every later one fail
     kReadErrorOnce,       // the nth read fails, later ones work
     kDelete,              // every delete fails, deleting nothing
+    kUnwritableTarget,    // an existing output file counts as one the process
+                          // may not open for writing
   };
 
   // `nth` counts the reads for the read errors, from 1.

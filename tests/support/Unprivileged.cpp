@@ -1,0 +1,71 @@
+#include "support/Unprivileged.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Exit statuses of the child.
+constexpr int kPassed = 0;
+constexpr int kFailed = 1;
+constexpr int kNotDropped = 2;
+
+// Makes the calling process kUnprivilegedUser for good: groups first, while
+// it may still change them.
+bool DropPrivileges() {
+  return setgroups(0, nullptr) == 0 &&
+         setresgid(kUnprivilegedGroup, kUnprivilegedGroup, kUnprivilegedGroup) == 0 &&
+         setresuid(kUnprivilegedUser, kUnprivilegedUser, kUnprivilegedUser) == 0 &&
+         geteuid() == kUnprivilegedUser && getegid() == kUnprivilegedGroup;
+}
+
+// Ends the child without running the test's destructors and exit handlers,
+// which belong to the parent (a TempFolder would remove the folder).
+[[noreturn]] void EndChild(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+}  // namespace
+
+bool RunUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body) {
+  const bool superuser = geteuid() == 0;
+  if (superuser && chown(folder.c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+    ADD_FAILURE() << "cannot give " << folder << " away: " << std::strerror(errno);
+    return false;
+  }
+  std::fflush(nullptr);  // nothing buffered is printed twice
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "cannot fork: " << std::strerror(errno);
+    return false;
+  }
+  if (child == 0) {
+    if (superuser && !DropPrivileges()) {
+      std::fprintf(stderr, "cannot become user %u: %s\n", static_cast<unsigned>(kUnprivilegedUser),
+                   std::strerror(errno));
+      EndChild(kNotDropped);
+    }
+    body();
+    EndChild(::testing::Test::HasFailure() ? kFailed : kPassed);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      ADD_FAILURE() << "cannot wait for the child: " << std::strerror(errno);
+      return false;
+    }
+  }
+  if (!WIFEXITED(status)) {
+    ADD_FAILURE() << "the child did not exit; status " << status;
+    return false;
+  }
+  if (WEXITSTATUS(status) == kNotDropped) ADD_FAILURE() << "the child kept its privileges";
+  return WEXITSTATUS(status) == kPassed;
+}
