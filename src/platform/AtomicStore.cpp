@@ -18,8 +18,8 @@ constexpr char kTemporarySuffix[] = ".tmp";
 // so that temporaries of other instances are seldom met and never all.
 uint32_t NextTemporaryNumber() {
   static uint64_t state = [] {
-    uint64_t seed = static_cast<uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     try {
       std::random_device device;
       seed ^= (static_cast<uint64_t>(device()) << 32) | device();
@@ -109,7 +109,8 @@ bool StoreFileAtomically(const char* path, const char* data, size_t size) {
   std::string temporary;
   const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
   if (!file.IsOpen()) return false;
-  const bool written = WriteAll(fs, file, data, size) && fs.Sync(file);
+  const bool written =
+      WriteAll(fs, file, data, size) && fs.RestoreMode(file, attributes) && fs.Sync(file);
   const bool closed = fs.Close(file);
   if (!written || !closed || !fs.Rename(temporary.c_str(), path)) {
     fs.DeleteFile(temporary.c_str());

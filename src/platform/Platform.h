@@ -115,6 +115,11 @@ class Platform {
                                      bool* exists) = 0;
   // Writes up to `size` bytes; `*done` may be less than `size`.
   virtual IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) = 0;
+  // Gives a file made by CreateExclusive the mode of `attributes` once more
+  // after its last write (nothing to do when none are present): a write by
+  // a process without the privilege clears its set-user-ID and set-group-ID
+  // bits.
+  virtual bool RestoreMode(FileHandle file, const FileAttributes& attributes) = 0;
   // Forces the file's bytes to the disk.
   virtual bool Sync(FileHandle file) = 0;
   virtual bool Close(FileHandle file) = 0;

@@ -170,6 +170,11 @@ class PosixPlatform final : public Platform {
     return StatusOf(write(Descriptor(file), data, size), done);
   }
 
+  bool RestoreMode(FileHandle file, const FileAttributes& attributes) override {
+    return !attributes.present ||
+           fchmod(Descriptor(file), static_cast<mode_t>(attributes.mode)) == 0;
+  }
+
   bool Sync(FileHandle file) override { return fsync(Descriptor(file)) == 0; }
 
   // Never retried: a failed close has released the descriptor all the same.

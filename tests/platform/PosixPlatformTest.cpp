@@ -81,17 +81,22 @@ TEST_F(PosixPlatformTest, ReplacedFileKeepsItsPermissions) {
 // would clear it; so does every write by a process without the privilege to
 // keep set-ID bits (CAP_FSETID), and the mode is given before the contents
 // are written: that case is checked for the superuser alone.
-TEST_F(PosixPlatformTest, ReplacedFileKeepsItsSetGroupIdBit) {
-  for (const mode_t mode : {02640, 02750}) {
-    if (mode == 02750 && geteuid() != 0) continue;
-    SCOPED_TRACE(::testing::Message() << std::oct << mode);
-    WriteFile("out.xcf", "old");
-    ASSERT_EQ(chmod("out.xcf", mode), 0);
-    ASSERT_EQ(ModeOf("out.xcf"), mode) << "the file's group is not the caller's";
-    EXPECT_TRUE(Store("out.xcf"));
-    EXPECT_EQ(ReadFile("out.xcf"), kDocument);
-    EXPECT_EQ(ModeOf("out.xcf"), mode);
-  }
+// Set-id bits survive the writing of the new contents, which clears them
+// for a process without the privilege: the case runs as an ordinary user
+// owning the file.
+TEST_F(PosixPlatformTest, ReplacedFileKeepsItsSetIdBits) {
+  const auto bitsAreKept = [] {
+    for (const mode_t mode : {02640, 02750, 04755, 06711}) {
+      SCOPED_TRACE(::testing::Message() << std::oct << mode);
+      WriteFile("out.xcf", "old");
+      ASSERT_EQ(chmod("out.xcf", mode), 0);
+      ASSERT_EQ(ModeOf("out.xcf"), mode) << "the file's group is not the caller's";
+      EXPECT_TRUE(Store("out.xcf"));
+      EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+      EXPECT_EQ(ModeOf("out.xcf"), mode);
+    }
+  };
+  EXPECT_TRUE(RunUnprivileged(folder_.path(), bitsAreKept));
 }
 
 TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {

@@ -120,6 +120,10 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
   return native_.Write(file, data, size, done);
 }
 
+bool FaultyPlatform::RestoreMode(FileHandle file, const FileAttributes& attributes) {
+  return native_.RestoreMode(file, attributes);
+}
+
 bool FaultyPlatform::Sync(FileHandle file) {
   calls.push_back("sync");
   return native_.Sync(file) && fault_ != Fault::kSync;

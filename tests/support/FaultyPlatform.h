@@ -60,6 +60,7 @@ class FaultyPlatform : public platform::Platform {
                                        bool* exists) override;
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
                            size_t* done) override;
+  bool RestoreMode(platform::FileHandle file, const platform::FileAttributes& attributes) override;
   bool Sync(platform::FileHandle file) override;
   bool Close(platform::FileHandle file) override;
   bool Rename(const char* from, const char* to) override;
