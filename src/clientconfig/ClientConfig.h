@@ -2,6 +2,7 @@
 #define CFG2XCF_CLIENTCONFIG_CLIENTCONFIG_H_
 
 #include <cstdint>
+#include <string>
 
 #include "clientconfig/ClientConfigEntries.h"
 #include "clientconfig/VisualisationSettings.h"
@@ -46,6 +47,11 @@ class ClientConfig {
   // written) and for any error. Clears modified once the document is built.
   // Never throws.
   bool SaveXml(const char* legacyName);
+
+  // Sets `*document` to the bytes SaveXml stores for the model as it is now,
+  // CR LF line ends included, without storing anything or changing a field.
+  // False, leaving `*document` as it was, when memory runs out. Never throws.
+  bool BuildXml(std::string* document) const;
 
   uint8_t modified;  // unsaved changes; nothing here sets it
   uint8_t autosaveconfigonexit;
@@ -138,6 +144,12 @@ class ClientConfig {
   int32_t backlog;
   String traytemplate;
   int32_t configwindowposition[4];  // four integers in stored order
+
+ private:
+  // Adds the whole document to `writer`, which holds nothing yet: the one
+  // description of the document, for BuildXml and SaveXml alike. Throws
+  // std::bad_alloc when memory runs out.
+  void AddDocument(XmlWriter* writer) const;
 };
 
 #endif  // CFG2XCF_CLIENTCONFIG_CLIENTCONFIG_H_

@@ -2,11 +2,14 @@
 #define CFG2XCF_PLAYLISTWINDOW_PLAYLISTWINDOWCONFIG_H_
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Platform.h"
 #include "playlistwindow/ColumnDef.h"
 #include "util/PtrArray.h"
 #include "util/String.h"
+
+class XmlWriter;
 
 // One playlist window preset of the player client and its converter: the
 // window's paths, flags, font, colours, opacity and column layout, read from
@@ -50,6 +53,12 @@ class PlaylistWindowConfig {
   // stored; false, writing nothing, for a name holding no ".cfg". Raises
   // `opacity` to its floor; clears `modified` when stored. Throws nothing.
   bool SaveXml(const char* legacyName);
+
+  // Sets `*document` to the bytes SaveXml would store, CR LF line ends
+  // included, without storing anything. Raises `opacity` to its floor as
+  // SaveXml does, and changes nothing else (`modified` stays). False,
+  // leaving `*document` as it was, when memory runs out. Throws nothing.
+  bool BuildXml(std::string* document);
 
   uint8_t modified = 0;   // unsaved changes; nothing in the converter sets it
   uint8_t extraflag = 0;  // second state flag; only copied
@@ -118,6 +127,10 @@ class PlaylistWindowConfig {
   void ApplyOpacityFloor();
   // Makes the saved arrays deep copies of the live ones and clears savedflag.
   void SaveArrays();
+  // Raises the opacity to its floor and adds the whole document to
+  // `writer`, which holds nothing yet: the one description of the document,
+  // for BuildXml and SaveXml alike. Throws std::bad_alloc.
+  void AddDocument(XmlWriter* writer);
 };
 
 #endif  // CFG2XCF_PLAYLISTWINDOW_PLAYLISTWINDOWCONFIG_H_

@@ -1,8 +1,9 @@
-// SaveXml: the XML preset document. After the two comments its root element
-// carries the version and the title and holds, in this order, "paths",
-// "flags", "listcontrol" and "opacity" (attributes only), then "fields",
-// "columns" and "sorthierarchy", which hold one element per array entry.
-// The state flags and the saved arrays are not written.
+// The XML preset document, built by AddDocument for BuildXml and SaveXml.
+// After the two comments its root element carries the version and the title
+// and holds, in this order, "paths", "flags", "listcontrol" and "opacity"
+// (attributes only), then "fields", "columns" and "sorthierarchy", which
+// hold one element per array entry. The state flags and the saved arrays
+// are not written.
 
 #include "app/ConverterContract.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
@@ -28,83 +29,99 @@ void WriteIndices(XmlWriter* writer, const char* container, const char* entry,
 
 }  // namespace
 
+void PlaylistWindowConfig::AddDocument(XmlWriter* writer) {
+  BeginDocument(writer, kRootElement);
+  writer->AddAttribute("title", title.GetText());
+
+  writer->BeginElement("paths");
+  writer->AddAttribute("currentlist", currentlist.GetText());
+  writer->AddAttribute("lists", lists.GetText());
+  writer->AddAttribute("add", add.GetText());
+  writer->AddAttribute("backimages", backimages.GetText());
+  writer->EndElement();
+
+  writer->BeginElement("flags");
+  writer->AddBoolAttribute("autoload", autoload);
+  writer->AddBoolAttribute("autosave", autosave);
+  writer->AddBoolAttribute("saveconfigonclose", saveconfigonclose);
+  writer->AddBoolAttribute("listfollowsprogress", listfollowsprogress);
+  writer->AddBoolAttribute("reversesort", reversesort);
+  writer->AddBoolAttribute("autosort", autosort);
+  writer->AddBoolAttribute("openwindow", openwindow);
+  writer->AddBoolAttribute("alwaysontop", alwaysontop);
+  writer->AddBoolAttribute("hidecaption", hidecaption);
+  writer->AddBoolAttribute("hidefromtaskbar", hidefromtaskbar);
+  writer->AddBoolAttribute("stickyroot", stickyroot);
+  writer->EndElement();
+
+  writer->BeginElement("listcontrol");
+  writer->AddIntAttribute("fontheight", fontheight);
+  writer->AddIntAttribute("fontweight", fontweight);
+  writer->AddBoolAttribute("fontitalic", fontitalic);
+  writer->AddBoolAttribute("fontunderline", fontunderline);
+  writer->AddBoolAttribute("fontstrikeout", fontstrikeout);
+  writer->AddAttribute("fontfacename", fontfacename.GetText());
+  writer->AddAttribute("backgroundimagename", backgroundimagename.GetText());
+  writer->AddIntAttribute("colormode", colormode);
+  writer->AddColorAttribute("normalbackcolor", normalbackcolor);
+  writer->AddColorAttribute("normaltextcolor", normaltextcolor);
+  writer->AddColorAttribute("playingtextcolor", playingtextcolor);
+  writer->AddColorAttribute("playingbackcolor", playingbackcolor);
+  writer->AddColorAttribute("selectedtextcolor", selectedtextcolor);
+  writer->AddColorAttribute("selectedbackcolor", selectedbackcolor);
+  writer->AddBoolAttribute("showhgrid", showhgrid);
+  writer->AddBoolAttribute("showvgrid", showvgrid);
+  writer->AddBoolAttribute("bubblecomplete", bubblecomplete);
+  writer->AddBoolAttribute("showbackgroundimage", showbackgroundimage);
+  writer->AddCharAttribute("shortcut", shortcut);
+  writer->AddColorAttribute("gridcolor", gridcolor);
+  writer->AddColorAttribute("sublisttextcolor", sublisttextcolor);
+  writer->AddColorAttribute("sublistbackcolor", sublistbackcolor);
+  writer->EndElement();
+
+  // The preset keeps the raised value too.
+  ApplyOpacityFloor();
+  writer->BeginElement("opacity");
+  writer->AddDoubleAttribute("value", static_cast<double>(opacity));
+  writer->AddBoolAttribute("inactivonly", inactivonly);
+  writer->EndElement();
+
+  writer->BeginElement("fields");
+  const uint32_t fieldCount = fields.count;
+  for (uint32_t i = 0; i < fieldCount; ++i) {
+    const ColumnDef& column = *fields.GetAt(i);
+    writer->BeginElement("field");
+    writer->AddAttribute("name", column.name.GetText());
+    writer->AddIntAttribute("width", column.width);
+    writer->AddIntAttribute("align", column.align);
+    writer->EndElement();
+  }
+  writer->EndElement();
+
+  WriteIndices(writer, "columns", "column", columns);
+  WriteIndices(writer, "sorthierarchy", "sort", sorthierarchy);
+  writer->EndElement();  // the root
+}
+
+bool PlaylistWindowConfig::BuildXml(std::string* document) {
+  try {
+    XmlWriter writer(nullptr);  // never finished: it needs no file name
+    AddDocument(&writer);
+    std::string bytes;
+    writer.WriteDocument(&bytes);
+    document->swap(bytes);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool PlaylistWindowConfig::SaveXml(const char* legacyName) {
   try {
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
     XmlWriter writer(outputName.GetText());
-    BeginDocument(&writer, kRootElement);
-    writer.AddAttribute("title", title.GetText());
-
-    writer.BeginElement("paths");
-    writer.AddAttribute("currentlist", currentlist.GetText());
-    writer.AddAttribute("lists", lists.GetText());
-    writer.AddAttribute("add", add.GetText());
-    writer.AddAttribute("backimages", backimages.GetText());
-    writer.EndElement();
-
-    writer.BeginElement("flags");
-    writer.AddBoolAttribute("autoload", autoload);
-    writer.AddBoolAttribute("autosave", autosave);
-    writer.AddBoolAttribute("saveconfigonclose", saveconfigonclose);
-    writer.AddBoolAttribute("listfollowsprogress", listfollowsprogress);
-    writer.AddBoolAttribute("reversesort", reversesort);
-    writer.AddBoolAttribute("autosort", autosort);
-    writer.AddBoolAttribute("openwindow", openwindow);
-    writer.AddBoolAttribute("alwaysontop", alwaysontop);
-    writer.AddBoolAttribute("hidecaption", hidecaption);
-    writer.AddBoolAttribute("hidefromtaskbar", hidefromtaskbar);
-    writer.AddBoolAttribute("stickyroot", stickyroot);
-    writer.EndElement();
-
-    writer.BeginElement("listcontrol");
-    writer.AddIntAttribute("fontheight", fontheight);
-    writer.AddIntAttribute("fontweight", fontweight);
-    writer.AddBoolAttribute("fontitalic", fontitalic);
-    writer.AddBoolAttribute("fontunderline", fontunderline);
-    writer.AddBoolAttribute("fontstrikeout", fontstrikeout);
-    writer.AddAttribute("fontfacename", fontfacename.GetText());
-    writer.AddAttribute("backgroundimagename", backgroundimagename.GetText());
-    writer.AddIntAttribute("colormode", colormode);
-    writer.AddColorAttribute("normalbackcolor", normalbackcolor);
-    writer.AddColorAttribute("normaltextcolor", normaltextcolor);
-    writer.AddColorAttribute("playingtextcolor", playingtextcolor);
-    writer.AddColorAttribute("playingbackcolor", playingbackcolor);
-    writer.AddColorAttribute("selectedtextcolor", selectedtextcolor);
-    writer.AddColorAttribute("selectedbackcolor", selectedbackcolor);
-    writer.AddBoolAttribute("showhgrid", showhgrid);
-    writer.AddBoolAttribute("showvgrid", showvgrid);
-    writer.AddBoolAttribute("bubblecomplete", bubblecomplete);
-    writer.AddBoolAttribute("showbackgroundimage", showbackgroundimage);
-    writer.AddCharAttribute("shortcut", shortcut);
-    writer.AddColorAttribute("gridcolor", gridcolor);
-    writer.AddColorAttribute("sublisttextcolor", sublisttextcolor);
-    writer.AddColorAttribute("sublistbackcolor", sublistbackcolor);
-    writer.EndElement();
-
-    // The preset keeps the raised value too.
-    ApplyOpacityFloor();
-    writer.BeginElement("opacity");
-    writer.AddDoubleAttribute("value", static_cast<double>(opacity));
-    writer.AddBoolAttribute("inactivonly", inactivonly);
-    writer.EndElement();
-
-    writer.BeginElement("fields");
-    const uint32_t fieldCount = fields.count;
-    for (uint32_t i = 0; i < fieldCount; ++i) {
-      const ColumnDef& column = *fields.GetAt(i);
-      writer.BeginElement("field");
-      writer.AddAttribute("name", column.name.GetText());
-      writer.AddIntAttribute("width", column.width);
-      writer.AddIntAttribute("align", column.align);
-      writer.EndElement();
-    }
-    writer.EndElement();
-
-    WriteIndices(&writer, "columns", "column", columns);
-    WriteIndices(&writer, "sorthierarchy", "sort", sorthierarchy);
-    writer.EndElement();
-
+    AddDocument(&writer);
     if (!writer.Finish()) return false;
     modified = 0;
     return true;

@@ -524,4 +524,22 @@ TEST_F(ClientConfigConversionTest, ReadErrorIsNotForgotten) {
   }
 }
 
+// The document built in memory is the one SaveXml stores; building it
+// stores nothing, wherever configdir points, and leaves the model unsaved.
+TEST_F(ClientConfigConversionTest, BuiltDocumentIsTheStoredOne) {
+  WriteFile("jarvui.cfg", LegacyClientConfigBytes(CompleteLegacy()));
+  std::filesystem::create_directory("elsewhere");
+  ClientConfig config;
+  ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
+  AssignText(&config.configdir, "elsewhere");
+  config.modified = 1;
+  std::string document = "replaced, not appended to";
+  ASSERT_TRUE(config.BuildXml(&document));
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"elsewhere", "jarvui.cfg"}));
+  EXPECT_EQ(ListFolder("elsewhere"), std::vector<std::string>{});
+  EXPECT_EQ(config.modified, 1);
+  ASSERT_TRUE(config.SaveXml("jarvui.cfg"));
+  EXPECT_EQ(ReadFile("elsewhere/jarvui.xcf"), document);
+}
+
 }  // namespace

@@ -86,6 +86,27 @@ TEST_F(ClientConfigMemoryTest, SaveXml) {
   EXPECT_GT(allowed, 20);  // so many allocations could fail
 }
 
+// A document that could not be built in memory gives false and leaves the
+// target as it was.
+TEST_F(ClientConfigMemoryTest, BuildXml) {
+  ClientConfig config;
+  ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
+  long allowed = 0;
+  for (bool happened = true; happened; ++allowed) {
+    SCOPED_TRACE(allowed);
+    ASSERT_LT(allowed, kEnough);
+    std::string document = "before";
+    bool built;
+    {
+      const ExhaustedMemory exhausted(allowed);
+      built = config.BuildXml(&document);
+      happened = exhausted.Happened();
+    }
+    EXPECT_EQ(document, built ? expected_ : "before");
+  }
+  EXPECT_GT(allowed, 20);  // so many allocations could fail
+}
+
 // Whatever allocation fails, the run ends normally and keeps the legacy file
 // unless its complete document is stored.
 TEST_F(ClientConfigMemoryTest, ConversionRun) {

@@ -151,6 +151,22 @@ TEST_F(PlaylistWindowDocumentTest, OpacityIsRaisedWhenWritten) {
   }
 }
 
+// The document built in memory is the one SaveXml stores, opacity floor
+// included; building it stores nothing and leaves the preset unsaved.
+TEST_F(PlaylistWindowDocumentTest, BuiltDocumentIsTheStoredOne) {
+  PlaylistWindowConfig preset;
+  ASSERT_TRUE(LoadBytes(&preset, CompleteLegacyPreset().Bytes()));
+  preset.opacity = 0.1f;
+  preset.modified = 1;
+  std::string document = "replaced, not appended to";
+  ASSERT_TRUE(preset.BuildXml(&document));
+  EXPECT_EQ(ListFolder("."), Names{"preset.cfg"});
+  EXPECT_EQ(preset.opacity, 0.2f);
+  EXPECT_EQ(preset.modified, 1);
+  EXPECT_EQ(document, Edited(CompleteDocument(), {{"0.625000", "0.200000"}}));
+  EXPECT_EQ(SavedDocument(&preset), document);
+}
+
 TEST_F(PlaylistWindowDocumentTest, ShortcutIsOneCharacter) {
   PlaylistWindowConfig preset;
   preset.shortcut = 'P';

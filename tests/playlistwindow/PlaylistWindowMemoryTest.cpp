@@ -129,4 +129,25 @@ TEST_F(PlaylistWindowMemoryTest, SaveXml) {
   EXPECT_GT(allowed, 10);
 }
 
+// A document that could not be built in memory returns false and leaves the
+// target as it was.
+TEST_F(PlaylistWindowMemoryTest, BuildXml) {
+  PlaylistWindowConfig preset;
+  ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
+  long allowed = 0;
+  for (bool happened = true; happened; ++allowed) {
+    SCOPED_TRACE(allowed);
+    ASSERT_LT(allowed, kEnough);
+    std::string document = "before";
+    bool built;
+    {
+      const ExhaustedMemory exhausted(allowed);
+      built = preset.BuildXml(&document);
+      happened = exhausted.Happened();
+    }
+    EXPECT_EQ(document, built ? CompleteDocument() : "before");
+  }
+  EXPECT_GT(allowed, 10);
+}
+
 }  // namespace
