@@ -10,23 +10,41 @@ using platform::TargetKind;
 FaultyPlatform::FaultyPlatform(Fault fault, int nth)
     : native_(platform::NativePlatform()), override_(*this), fault_(fault), nth_(nth) {}
 
+bool FaultyPlatform::Fails(const char* name, Fault fault) {
+  const int operation = ++operations_;
+  if (operation == nth_) nthOperation_ = name;
+  const bool counted = (fault_ == Fault::kOperationErrorOnce && operation == nth_) ||
+                       (fault_ == Fault::kOperationError && operation >= nth_);
+  return counted || (fault != Fault::kNone && fault_ == fault);
+}
+
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
-  if (fault_ == Fault::kCurrentDirTooLong) {
+  if (Fails("getcwd", Fault::kCurrentDirTooLong)) {
     buffer[0] = '\0';
     return false;
   }
   return native_.GetCurrentDir(buffer, size);
 }
 
-bool FaultyPlatform::SetCurrentDir(const char* path) { return native_.SetCurrentDir(path); }
-
-FileHandle FaultyPlatform::OpenCurrentDir() {
-  return fault_ == Fault::kCurrentDirTooLong ? FileHandle{} : native_.OpenCurrentDir();
+bool FaultyPlatform::SetCurrentDir(const char* path) {
+  return !Fails("chdir") && native_.SetCurrentDir(path);
 }
 
-bool FaultyPlatform::ReturnToDir(FileHandle dir) { return native_.ReturnToDir(dir); }
+FileHandle FaultyPlatform::OpenCurrentDir() {
+  return Fails("opencwd", Fault::kCurrentDirTooLong) ? FileHandle{} : native_.OpenCurrentDir();
+}
+
+bool FaultyPlatform::ReturnToDir(FileHandle dir) {
+  return !Fails("returntodir") && native_.ReturnToDir(dir);
+}
 
 bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
+  if (Fails("list")) {
+    std::vector<std::string> all;
+    native_.ListCurrentDir(&all);
+    names->insert(names->end(), all.begin(), all.begin() + all.size() / 2);
+    return false;
+  }
   if (fault_ == Fault::kListingOutOfMemory) throw std::bad_alloc();
   const size_t before = names->size();
   const bool listed = native_.ListCurrentDir(names);
@@ -48,22 +66,24 @@ bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
 
 bool FaultyPlatform::DeleteFile(const char* name) {
   calls.push_back(std::string("delete ") + name);
-  return fault_ != Fault::kDelete && native_.DeleteFile(name);
+  return !Fails("delete", Fault::kDelete) && native_.DeleteFile(name);
 }
 
 bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
                                            const platform::FileIdentity& identity) {
   calls.push_back(std::string("delete ") + name);
-  return fault_ != Fault::kDelete && native_.DeleteFileIfUnchanged(name, identity);
+  return !Fails("deleteifunchanged", Fault::kDelete) &&
+         native_.DeleteFileIfUnchanged(name, identity);
 }
 
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity) {
-  return native_.OpenForReading(name, identity);
+  return Fails("open") ? FileHandle{} : native_.OpenForReading(name, identity);
 }
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
+  const bool counted = Fails("read");
   const int read = ++reads_;
-  const bool fails = (fault_ == Fault::kReadError && read >= nth_) ||
+  const bool fails = counted || (fault_ == Fault::kReadError && read >= nth_) ||
                      (fault_ == Fault::kReadErrorOnce && read == nth_);
   if (fails || (fault_ == Fault::kInterruptedRead && read == 1)) {
     *done = 0;
@@ -73,6 +93,7 @@ IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
 }
 
 TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
+  if (Fails("inspect")) return TargetKind::kOther;
   const TargetKind kind = native_.InspectTarget(path, attributes);
   if (fault_ == Fault::kUnwritableTarget && kind == TargetKind::kWritable) {
     *attributes = FileAttributes();
@@ -84,7 +105,7 @@ TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attri
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
                                            bool* exists) {
   calls.push_back(std::string("create ") + path);
-  if (fault_ == Fault::kCreate) {
+  if (Fails("create", Fault::kCreate)) {
     *exists = false;
     return FileHandle{};
   }
@@ -93,6 +114,10 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
 
 IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
   calls.push_back("write");
+  if (Fails("write")) {
+    *done = 0;
+    return IoStatus::kFailed;
+  }
   const bool first = writes_++ == 0;
   switch (fault_) {
     case Fault::kShortWrite:
@@ -121,26 +146,30 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
 }
 
 bool FaultyPlatform::RestoreMode(FileHandle file, const FileAttributes& attributes) {
-  return native_.RestoreMode(file, attributes);
+  return !Fails("restoremode") && native_.RestoreMode(file, attributes);
 }
 
 bool FaultyPlatform::Sync(FileHandle file) {
   calls.push_back("sync");
-  return native_.Sync(file) && fault_ != Fault::kSync;
+  const bool synced = native_.Sync(file);
+  return !Fails("sync", Fault::kSync) && synced;
 }
 
 bool FaultyPlatform::Close(FileHandle file) {
   calls.push_back("close");
-  return native_.Close(file) && fault_ != Fault::kClose;
+  const bool closed = native_.Close(file);
+  return !Fails("close", Fault::kClose) && closed;
 }
 
 bool FaultyPlatform::Rename(const char* from, const char* to) {
   calls.push_back(std::string("rename ") + from + " " + to);
-  return fault_ != Fault::kRename && native_.Rename(from, to);
+  return !Fails("rename", Fault::kRename) && native_.Rename(from, to);
 }
 
 bool FaultyPlatform::SyncDirectoryOf(const char* path) {
   calls.push_back("syncdir");
-  if (fault_ == Fault::kSyncDirUnsupported) return native_.SyncDirectoryOf("/proc/cfg2xcf");
-  return native_.SyncDirectoryOf(path) && fault_ != Fault::kSyncDirectory;
+  // A path in /proc names a folder whose sync the file system refuses.
+  const bool synced =
+      native_.SyncDirectoryOf(fault_ == Fault::kSyncDirUnsupported ? "/proc/cfg2xcf" : path);
+  return !Fails("syncdir", Fault::kSyncDirectory) && synced;
 }

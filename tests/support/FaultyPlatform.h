@@ -9,6 +9,16 @@
 // The native platform with one injected fault, made current for the
 // object's life. Every call is passed on to the native platform except the
 // faulty one; the storing steps and deletes are logged in `calls`.
+//
+// The operation faults hit whatever operation comes nth, counting every
+// call of the interface; it fails the way that operation really fails:
+//   GetCurrentDir: false, an empty buffer;   SetCurrentDir, ReturnToDir: false;
+//   OpenCurrentDir, OpenForReading: a closed handle;
+//   ListCurrentDir: false with the first half of the names;
+//   DeleteFile, DeleteFileIfUnchanged, Rename: false, nothing changed;
+//   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
+//   CreateExclusive: a closed handle, the name not taken;
+//   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
 class FaultyPlatform : public platform::Platform {
  public:
   enum class Fault {
@@ -39,9 +49,12 @@ class FaultyPlatform : public platform::Platform {
     kDelete,              // every delete fails, deleting nothing
     kUnwritableTarget,    // an existing output file counts as one the process
                           // may not open for writing
+    kOperationErrorOnce,  // the nth operation fails, later ones work
+    kOperationError,      // the nth operation and every later one fail
   };
 
-  // `nth` counts the reads for the read errors, from 1.
+  // `nth` counts from 1 the reads for the read errors, the operations for
+  // the operation errors.
   explicit FaultyPlatform(Fault fault, int nth = 1);
 
   bool GetCurrentDir(char* buffer, uint32_t size) override;
@@ -71,14 +84,24 @@ class FaultyPlatform : public platform::Platform {
   std::vector<std::string> calls;
   // Reads made so far.
   int reads() const { return reads_; }
+  // Operations made so far, every call of the interface counted.
+  int operations() const { return operations_; }
+  // The name of the nth operation ("read", "rename", ...) once it was made.
+  const std::string& nthOperation() const { return nthOperation_; }
 
  private:
+  // Counts the operation `name`; whether it fails, by the operation error
+  // or because `fault` is the injected fault.
+  bool Fails(const char* name, Fault fault = Fault::kNone);
+
   platform::Platform& native_;
   platform::PlatformOverride override_;
   Fault fault_;
   int nth_;
   int writes_ = 0;
   int reads_ = 0;
+  int operations_ = 0;
+  std::string nthOperation_;
 };
 
 #endif  // CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
