@@ -46,6 +46,7 @@ SweptPoints SweepAllocationFailures(const AllocationSweep& sweep,
                                     std::initializer_list<AllocationFailure> failures) {
   SweptPoints swept;
   for (const AllocationFailure failure : failures) {
+    if (::testing::Test::HasFailure()) break;
     const long points = Sweep(sweep, failure);
     std::printf("[    SWEPT ] %ld allocations, %s\n", points, Describe(failure));
     std::fflush(stdout);
