@@ -36,9 +36,9 @@ struct SweptPoints {
 // prepares, runs the operation with its allocation `nth` failing, then
 // checks. A sweep ends after the first run in which no allocation failed;
 // that run is checked as well. Test failures are traced with the way and
-// `nth`. Sweeping stops at the first run after which the test has failed,
-// so that one fault is not reported at every allocation. Each sweep prints
-// its count of injection points.
+// `nth`. Sweeping stops once the test has failed, at the first run after
+// which it has, so that one fault is not reported at every allocation. Each
+// sweep prints its count of injection points.
 SweptPoints SweepAllocationFailures(const AllocationSweep& sweep,
                                     std::initializer_list<AllocationFailure> failures = {
                                         AllocationFailure::kOnlyNth,
