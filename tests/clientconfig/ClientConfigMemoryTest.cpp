@@ -1,25 +1,24 @@
 // Memory running out at every allocation in turn of reading and writing a
-// client configuration, and of the whole run. The sanitizer build checks
-// that nothing leaks.
+// client configuration, and of the whole run, once alone and once for good.
+// The sanitizer build checks that nothing leaks.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ClientConfigDocuments.h"
 #include "app/ConverterApp.h"
 #include "clientconfig/ClientConfig.h"
+#include "support/AllocationSweep.h"
 #include "support/ClientConfigLegacy.h"
-#include "support/ExhaustedMemory.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-// More allocations than any operation below makes.
-constexpr long kEnough = 20000;
 
 class ClientConfigMemoryTest : public ::testing::Test {
  protected:
@@ -31,59 +30,66 @@ class ClientConfigMemoryTest : public ::testing::Test {
     fs::remove("jarvui.xcf");
   }
 
+  // The legacy file is as written and the folder holds it and, when given,
+  // the document `document`, nothing else: no temporary is left.
+  void ExpectFolder(const std::optional<std::string>& document) {
+    EXPECT_EQ(ReadFile("jarvui.cfg"), legacy_);
+    EXPECT_EQ(ReadFile("jarvui.xcf"), document);
+    const Names names = document ? Names{"jarvui.cfg", "jarvui.xcf"} : Names{"jarvui.cfg"};
+    EXPECT_EQ(ListFolder("."), names);
+  }
+
   TempFolder folder_;
   std::string legacy_;
   std::string expected_;  // the document of the complete file
 };
 
-// A read that fails for want of memory returns false; one that returns true
-// has lost nothing.
+// A read that fails for want of memory returns false and writes nothing;
+// one that returns true has lost nothing.
 TEST_F(ClientConfigMemoryTest, LoadLegacy) {
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    ClientConfig config;
-    bool loaded;
-    {
-      const ExhaustedMemory exhausted(allowed);
-      loaded = config.LoadLegacy("jarvui.cfg");
-      happened = exhausted.Happened();
-    }
-    if (loaded) {
-      ASSERT_TRUE(config.SaveXml("jarvui.cfg"));
-      EXPECT_EQ(ReadFile("jarvui.xcf"), expected_);
-    } else {
-      EXPECT_TRUE(happened);
-    }
-  }
-  EXPECT_GT(allowed, 20);  // so many allocations could fail
+  std::unique_ptr<ClientConfig> config;
+  bool loaded = false;
+  const SweptPoints swept = SweepAllocationFailures({
+      [&] { config = std::make_unique<ClientConfig>(); },
+      [&] { loaded = config->LoadLegacy("jarvui.cfg"); },
+      [&](const SweepRun& run) {
+        ExpectFolder(std::nullopt);
+        if (loaded) {
+          ASSERT_TRUE(config->SaveXml("jarvui.cfg"));
+          EXPECT_EQ(ReadFile("jarvui.xcf"), expected_);
+          fs::remove("jarvui.xcf");
+        } else {
+          EXPECT_TRUE(run.failed);
+        }
+      },
+  });
+  EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
+  EXPECT_GT(swept.nthAndLater, 20);
 }
 
-// A document that could not be built or stored gives false and leaves no
-// partial file: none or, when only the last step failed, the whole.
+// A document that could not be built or stored gives false and leaves the
+// folder as it was, an older document included; no partial file, no
+// temporary.
 TEST_F(ClientConfigMemoryTest, SaveXml) {
   ClientConfig config;
   ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    fs::remove("jarvui.xcf");
-    bool saved;
-    {
-      const ExhaustedMemory exhausted(allowed);
-      saved = config.SaveXml("jarvui.cfg");
-      happened = exhausted.Happened();
-    }
-    const auto document = ReadFile("jarvui.xcf");
-    if (saved || document.has_value()) {
-      EXPECT_EQ(document, expected_);
-    }
-    const Names names = ListFolder(".");
-    EXPECT_TRUE(names == Names{"jarvui.cfg"} || names == (Names{"jarvui.cfg", "jarvui.xcf"}));
+  for (const std::optional<std::string>& older : {std::optional<std::string>(), {"older"}}) {
+    SCOPED_TRACE(older.value_or("no older document"));
+    bool saved = false;
+    const SweptPoints swept = SweepAllocationFailures({
+        [&] {
+          fs::remove("jarvui.xcf");
+          if (older) WriteFile("jarvui.xcf", *older);
+        },
+        [&] { saved = config.SaveXml("jarvui.cfg"); },
+        [&](const SweepRun& run) {
+          ExpectFolder(saved ? expected_ : older);
+          EXPECT_TRUE(saved || run.failed);
+        },
+    });
+    EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
+    EXPECT_GT(swept.nthAndLater, 20);
   }
-  EXPECT_GT(allowed, 20);  // so many allocations could fail
 }
 
 // A document that could not be built in memory gives false and leaves the
@@ -91,46 +97,45 @@ TEST_F(ClientConfigMemoryTest, SaveXml) {
 TEST_F(ClientConfigMemoryTest, BuildXml) {
   ClientConfig config;
   ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    std::string document = "before";
-    bool built;
-    {
-      const ExhaustedMemory exhausted(allowed);
-      built = config.BuildXml(&document);
-      happened = exhausted.Happened();
-    }
-    EXPECT_EQ(document, built ? expected_ : "before");
-  }
-  EXPECT_GT(allowed, 20);  // so many allocations could fail
+  std::string document;
+  bool built = false;
+  const SweptPoints swept = SweepAllocationFailures({
+      [&] { document = "before"; },
+      [&] { built = config.BuildXml(&document); },
+      [&](const SweepRun& run) {
+        EXPECT_EQ(document, built ? expected_ : "before");
+        EXPECT_TRUE(built || run.failed);
+      },
+  });
+  EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
+  EXPECT_GT(swept.nthAndLater, 20);
 }
 
-// Whatever allocation fails, the run ends normally and keeps the legacy file
-// unless its complete document is stored.
+// Whatever allocation fails, the run ends normally, back in the folder it
+// started in, and keeps the legacy file unless its complete document is
+// stored.
 TEST_F(ClientConfigMemoryTest, ConversionRun) {
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    WriteFile("jarvui.cfg", legacy_);
-    fs::remove("jarvui.xcf");
-    {
-      const ExhaustedMemory exhausted(allowed);
-      EXPECT_FALSE(ConverterApp().InitInstance());
-      happened = exhausted.Happened();
-    }
-    EXPECT_EQ(fs::current_path(), folder_.path());
-    const auto document = ReadFile("jarvui.xcf");
-    if (document.has_value()) {
-      EXPECT_EQ(document, expected_);
-    }
-    if (!fs::exists("jarvui.cfg")) {
-      EXPECT_TRUE(document.has_value());
-    }
-  }
-  EXPECT_GT(allowed, 20);  // so many allocations could fail
+  bool result = true;
+  const SweptPoints swept = SweepAllocationFailures({
+      [&] {
+        WriteFile("jarvui.cfg", legacy_);
+        fs::remove("jarvui.xcf");
+      },
+      [&] { result = ConverterApp().InitInstance(); },
+      [&](const SweepRun& run) {
+        EXPECT_FALSE(result);
+        EXPECT_EQ(fs::current_path(), folder_.path());
+        if (fs::exists("jarvui.cfg")) {
+          ExpectFolder(std::nullopt);
+          EXPECT_TRUE(run.failed);
+        } else {
+          EXPECT_EQ(ReadFile("jarvui.xcf"), expected_);
+          EXPECT_EQ(ListFolder("."), Names{"jarvui.xcf"});
+        }
+      },
+  });
+  EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
+  EXPECT_GT(swept.nthAndLater, 20);
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
 // Memory running out at every allocation in turn of reading, copying and
-// writing a preset. The sanitizer build checks that nothing leaks.
+// writing a preset, once alone and once for good. The sanitizer build
+// checks that nothing leaks.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PresetFixtures.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
-#include "support/ExhaustedMemory.h"
+#include "support/AllocationSweep.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
 
@@ -21,13 +22,21 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// More allocations than any operation below makes.
-constexpr long kEnough = 5000;
-
 class PlaylistWindowMemoryTest : public ::testing::Test {
  protected:
-  PlaylistWindowMemoryTest() { WriteFile("preset.cfg", CompleteLegacyPreset().Bytes()); }
+  PlaylistWindowMemoryTest() { WriteFile("preset.cfg", legacy_); }
+
+  // The legacy file is `legacy_` and the folder holds it and, when given,
+  // the document `document`, nothing else: no temporary is left.
+  void ExpectFolder(const std::optional<std::string>& document) {
+    EXPECT_EQ(ReadFile("preset.cfg"), legacy_);
+    EXPECT_EQ(ReadFile("preset.xcf"), document);
+    const Names names = document ? Names{"preset.cfg", "preset.xcf"} : Names{"preset.cfg"};
+    EXPECT_EQ(ListFolder("."), names);
+  }
+
   TempFolder folder_;
+  std::string legacy_ = CompleteLegacyPreset().Bytes();
 };
 
 // Building or copying a preset either throws std::bad_alloc or gives the
@@ -35,98 +44,98 @@ class PlaylistWindowMemoryTest : public ::testing::Test {
 TEST_F(PlaylistWindowMemoryTest, ConstructionAndCopy) {
   PlaylistWindowConfig source;
   ASSERT_TRUE(source.LoadLegacy("preset.cfg"));
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    std::unique_ptr<PlaylistWindowConfig> fresh;
-    std::unique_ptr<PlaylistWindowConfig> copy;
-    try {
-      const ExhaustedMemory exhausted(allowed);
-      try {
-        fresh = std::make_unique<PlaylistWindowConfig>();
-        copy = std::make_unique<PlaylistWindowConfig>(&source);
-      } catch (...) {
-        happened = exhausted.Happened();
-        throw;
-      }
-      happened = exhausted.Happened();
-    } catch (const std::bad_alloc&) {
-      continue;
-    }
-    EXPECT_EQ(SavedDocument(fresh.get()), DefaultDocument());
-    EXPECT_EQ(SavedDocument(copy.get()), CompleteDocument());
-  }
-  EXPECT_GT(allowed, 100);  // so many allocations could fail
+  std::unique_ptr<PlaylistWindowConfig> fresh;
+  std::unique_ptr<PlaylistWindowConfig> copy;
+  bool threw = false;
+  const SweptPoints swept = SweepAllocationFailures({
+      [&] {
+        fresh.reset();
+        copy.reset();
+        threw = false;
+      },
+      [&] {
+        try {
+          fresh = std::make_unique<PlaylistWindowConfig>();
+          copy = std::make_unique<PlaylistWindowConfig>(&source);
+        } catch (const std::bad_alloc&) {
+          threw = true;
+        }
+      },
+      [&](const SweepRun& run) {
+        if (threw) {
+          EXPECT_TRUE(run.failed);
+          return;
+        }
+        EXPECT_EQ(SavedDocument(fresh.get()), DefaultDocument());
+        EXPECT_EQ(SavedDocument(copy.get()), CompleteDocument());
+      },
+  });
+  EXPECT_GT(swept.onlyNth, 100);  // so many allocations could fail
+  EXPECT_GT(swept.nthAndLater, 100);
 }
 
-// A read that fails for want of memory returns false and leaves a preset
-// whose every array slot holds an element; it can still be written. A read
-// that returns true has lost nothing, also in a preset without list entries,
-// where only the allocations of its texts can fail.
+// A read that fails for want of memory returns false, writes nothing and
+// leaves a preset whose every array slot holds an element; it can still be
+// written. A read that returns true has lost nothing, also in a preset
+// without list entries, where only the allocations of its texts can fail.
 TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
   PlaylistWindowLegacy noLists = CompleteLegacyPreset();
   noLists.fields.clear();
   noLists.columns.clear();
   noLists.sorthierarchy.clear();
   for (const std::string& legacy : {CompleteLegacyPreset().Bytes(), noLists.Bytes()}) {
-    WriteFile("preset.cfg", legacy);
+    legacy_ = legacy;
     PlaylistWindowConfig reference;
-    ASSERT_TRUE(reference.LoadLegacy("preset.cfg"));
+    ASSERT_TRUE(LoadBytes(&reference, legacy));
     const std::string expected = SavedDocument(&reference);
-    long allowed = 0;
-    for (bool happened = true; happened; ++allowed) {
-      SCOPED_TRACE(allowed);
-      ASSERT_LT(allowed, kEnough);
-      PlaylistWindowConfig preset;
-      bool loaded;
-      {
-        const ExhaustedMemory exhausted(allowed);
-        loaded = preset.LoadLegacy("preset.cfg");
-        happened = exhausted.Happened();
-      }
-      if (loaded) {
-        EXPECT_EQ(SavedDocument(&preset), expected);
-      } else {
-        EXPECT_TRUE(happened);
-        ASSERT_TRUE(preset.SaveXml("preset.cfg"));
-      }
-    }
-    EXPECT_GT(allowed, 10);
+    fs::remove("preset.xcf");
+    std::unique_ptr<PlaylistWindowConfig> preset;
+    bool loaded = false;
+    const SweptPoints swept = SweepAllocationFailures({
+        [&] { preset = std::make_unique<PlaylistWindowConfig>(); },
+        [&] { loaded = preset->LoadLegacy("preset.cfg"); },
+        [&](const SweepRun& run) {
+          ExpectFolder(std::nullopt);
+          if (loaded) {
+            EXPECT_EQ(SavedDocument(preset.get()), expected);
+          } else {
+            EXPECT_TRUE(run.failed);
+            ASSERT_TRUE(preset->SaveXml("preset.cfg"));
+          }
+          fs::remove("preset.xcf");
+        },
+    });
+    EXPECT_GT(swept.onlyNth, 10);
+    EXPECT_GT(swept.nthAndLater, 10);
   }
 }
 
-// A document that could not be built or stored returns false and leaves no
-// partial file: either none or, when only the last step failed, the whole.
+// A document that could not be built or stored returns false and leaves the
+// folder as it was, an older document included: no partial file, no
+// temporary.
 TEST_F(PlaylistWindowMemoryTest, SaveXml) {
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    PlaylistWindowConfig preset;
-    ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
-    fs::remove("preset.xcf");
-    preset.modified = 1;
-    bool saved;
-    {
-      const ExhaustedMemory exhausted(allowed);
-      saved = preset.SaveXml("preset.cfg");
-      happened = exhausted.Happened();
-    }
-    const auto document = ReadFile("preset.xcf");
-    if (saved) {
-      EXPECT_EQ(document, CompleteDocument());
-      EXPECT_EQ(preset.modified, 0);
-      continue;
-    }
-    EXPECT_EQ(preset.modified, 1);
-    if (document.has_value()) {
-      EXPECT_EQ(*document, CompleteDocument());
-    }
-    const Names names = ListFolder(".");
-    EXPECT_TRUE(names == Names{"preset.cfg"} || names == (Names{"preset.cfg", "preset.xcf"}));
+  for (const std::optional<std::string>& older : {std::optional<std::string>(), {"older"}}) {
+    SCOPED_TRACE(older.value_or("no older document"));
+    std::unique_ptr<PlaylistWindowConfig> preset;
+    bool saved = false;
+    const SweptPoints swept = SweepAllocationFailures({
+        [&] {
+          preset = std::make_unique<PlaylistWindowConfig>();
+          ASSERT_TRUE(preset->LoadLegacy("preset.cfg"));
+          preset->modified = 1;
+          fs::remove("preset.xcf");
+          if (older) WriteFile("preset.xcf", *older);
+        },
+        [&] { saved = preset->SaveXml("preset.cfg"); },
+        [&](const SweepRun& run) {
+          ExpectFolder(saved ? CompleteDocument() : older);
+          EXPECT_EQ(preset->modified, saved ? 0 : 1);
+          EXPECT_TRUE(saved || run.failed);
+        },
+    });
+    EXPECT_GT(swept.onlyNth, 10);
+    EXPECT_GT(swept.nthAndLater, 10);
   }
-  EXPECT_GT(allowed, 10);
 }
 
 // A document that could not be built in memory returns false and leaves the
@@ -134,20 +143,18 @@ TEST_F(PlaylistWindowMemoryTest, SaveXml) {
 TEST_F(PlaylistWindowMemoryTest, BuildXml) {
   PlaylistWindowConfig preset;
   ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
-  long allowed = 0;
-  for (bool happened = true; happened; ++allowed) {
-    SCOPED_TRACE(allowed);
-    ASSERT_LT(allowed, kEnough);
-    std::string document = "before";
-    bool built;
-    {
-      const ExhaustedMemory exhausted(allowed);
-      built = preset.BuildXml(&document);
-      happened = exhausted.Happened();
-    }
-    EXPECT_EQ(document, built ? CompleteDocument() : "before");
-  }
-  EXPECT_GT(allowed, 10);
+  std::string document;
+  bool built = false;
+  const SweptPoints swept = SweepAllocationFailures({
+      [&] { document = "before"; },
+      [&] { built = preset.BuildXml(&document); },
+      [&](const SweepRun& run) {
+        EXPECT_EQ(document, built ? CompleteDocument() : "before");
+        EXPECT_TRUE(built || run.failed);
+      },
+  });
+  EXPECT_GT(swept.onlyNth, 10);
+  EXPECT_GT(swept.nthAndLater, 10);
 }
 
 }  // namespace

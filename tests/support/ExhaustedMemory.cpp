@@ -5,14 +5,15 @@
 
 namespace {
 
-// Allocations that succeed before the one that fails; negative: none fails.
+// Allocations that succeed before the first that fails; negative: none fails.
 long allowedAllocations = -1;
+AllocationFailure failureMode = AllocationFailure::kOnlyNth;
 bool allocationFailed = false;
 
-// A block of `size` bytes; throws std::bad_alloc when it is the one to fail.
+// A block of `size` bytes; throws std::bad_alloc when it is one to fail.
 void* Allocate(std::size_t size) {
   if (allowedAllocations == 0) {
-    allowedAllocations = -1;
+    if (failureMode == AllocationFailure::kOnlyNth) allowedAllocations = -1;
     allocationFailed = true;
     throw std::bad_alloc();
   }
@@ -28,9 +29,10 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-ExhaustedMemory::ExhaustedMemory(long allowed) {
+ExhaustedMemory::ExhaustedMemory(long nth, AllocationFailure failure) {
   allocationFailed = false;
-  allowedAllocations = allowed;
+  failureMode = failure;
+  allowedAllocations = nth;
 }
 
 ExhaustedMemory::~ExhaustedMemory() { allowedAllocations = -1; }

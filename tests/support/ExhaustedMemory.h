@@ -1,26 +1,30 @@
 #ifndef CFG2XCF_TESTS_SUPPORT_EXHAUSTEDMEMORY_H_
 #define CFG2XCF_TESTS_SUPPORT_EXHAUSTEDMEMORY_H_
 
+// How a simulated shortage of memory lasts.
+enum class AllocationFailure {
+  // Only the one allocation fails; the later ones succeed again, so that an
+  // operation that swallowed the failure shows it in its result.
+  kOnlyNth,
+  // That allocation and every later one fail: memory stays exhausted, so
+  // that the handling of the failure must itself do without memory.
+  kNthAndLater,
+};
+
 // Memory running out, simulated: while an ExhaustedMemory lives, the
-// allocation after the first `allowed` fails (operator new throws
-// std::bad_alloc, its no-throw forms give null); the later ones succeed
-// again, so that an operation that swallowed the failure shows it in its
-// result. A test program that links this replaces every form of the global
-// operator new and delete.
-//
-//   for (long allowed = 0;; ++allowed) {
-//     ExhaustedMemory exhausted(allowed);
-//     ... the operation ...
-//     if (!exhausted.Happened()) break;  // it made fewer allocations
-//   }
+// allocation after the first `nth` ones fails (operator new throws
+// std::bad_alloc, its no-throw forms give null), alone or with every later
+// one as `failure` says. A test program that links this replaces every form
+// of the global operator new and delete. SweepAllocationFailures
+// (AllocationSweep.h) drives it over every allocation of an operation.
 class ExhaustedMemory {
  public:
-  explicit ExhaustedMemory(long allowed);
+  ExhaustedMemory(long nth, AllocationFailure failure);
   ~ExhaustedMemory();
   ExhaustedMemory(const ExhaustedMemory&) = delete;
   ExhaustedMemory& operator=(const ExhaustedMemory&) = delete;
 
-  // Whether the failure happened; false: fewer allocations than allowed.
+  // Whether an allocation failed; false: no more than `nth` were made.
   bool Happened() const;
 };
 
