@@ -1,14 +1,19 @@
 #ifndef CFG2XCF_APP_CONVERTERCONTRACT_H_
 #define CFG2XCF_APP_CONVERTERCONTRACT_H_
 
+#include <string>
+
 #include "util/String.h"
 #include "xml/XmlWriter.h"
 
 // What both converters share. A converter is a model class with
-//   bool LoadLegacy(const char* legacyName);  // read the legacy file
-//   bool SaveXml(const char* legacyName);     // store its XML replacement
-// neither of which lets an exception out; the run deletes the legacy file
-// only after both returned true.
+//   bool LoadLegacy(const char* legacyName,        // read the legacy file and
+//                   platform::FileIdentity* read);  // say which file it was
+//   bool SaveXml(const char* legacyName);          // store its XML replacement
+//   bool BuildXml(std::string* document);          // the same bytes, in memory
+// none of which lets an exception out; the run deletes the legacy file only
+// after LoadLegacy and SaveXml both returned true, and only while its name
+// still refers to the file that was read.
 
 // The legacy file name the client configuration has in every client folder.
 constexpr const char* kClientConfigFile = "jarvui.cfg";
@@ -21,5 +26,22 @@ bool MakeOutputName(const char* legacyName, String* outputName);
 // Begins every converted document: the two comments, then the root element
 // `rootName` with its first attribute, configversion "1.00".
 void BeginDocument(XmlWriter* writer, const char* rootName);
+
+// Sets `*document` to the bytes of the document that `addDocument` (called
+// with an XmlWriter) builds, without storing a file. False, leaving
+// `*document` as it was, when building fails. Never throws.
+template <typename AddDocument>
+bool BuildDocumentBytes(AddDocument addDocument, std::string* document) {
+  try {
+    XmlWriter writer(nullptr);  // never finished: it needs no file name
+    addDocument(&writer);
+    std::string bytes;
+    writer.WriteDocument(&bytes);
+    document->swap(bytes);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 #endif  // CFG2XCF_APP_CONVERTERCONTRACT_H_

@@ -190,16 +190,7 @@ void ClientConfig::AddDocument(XmlWriter* writer) const {
 }
 
 bool ClientConfig::BuildXml(std::string* document) const {
-  try {
-    XmlWriter writer(nullptr);  // never finished: it needs no file name
-    AddDocument(&writer);
-    std::string bytes;
-    writer.WriteDocument(&bytes);
-    document->swap(bytes);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
 bool ClientConfig::SaveXml(const char* legacyName) {

@@ -104,16 +104,7 @@ void PlaylistWindowConfig::AddDocument(XmlWriter* writer) {
 }
 
 bool PlaylistWindowConfig::BuildXml(std::string* document) {
-  try {
-    XmlWriter writer(nullptr);  // never finished: it needs no file name
-    AddDocument(&writer);
-    std::string bytes;
-    writer.WriteDocument(&bytes);
-    document->swap(bytes);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
 bool PlaylistWindowConfig::SaveXml(const char* legacyName) {
