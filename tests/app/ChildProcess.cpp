@@ -46,6 +46,7 @@ const CallKind kCallKinds[] = {
     {SYS_fchmod, "fchmod", -1},
     {SYS_fchown, "fchown", -1},
     {SYS_fstat, "fstat", -1},
+    {SYS_pipe2, "pipe2", -1},
     {SYS_exit_group, "exit_group", -1},
 #ifdef SYS_renameat
     {SYS_renameat, "renameat", 1},

@@ -57,7 +57,7 @@ std::string ClientConfiguration() {
   config.repeatmode = 2;
   config.pattern1 = {"beatles", "stones <live>"};
   config.pattern3 = {"\"quoted\"", "caf\xE9"};
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 450; ++i) {
     config.recentfile.push_back(
         {"C:\\Music\\Album " + std::to_string(i) + "\\track.mod", "track " + std::to_string(i)});
   }
@@ -100,15 +100,17 @@ std::string Preset(int index, std::mt19937& random) {
   preset.showhgrid = static_cast<uint8_t>(pick(2));
   preset.fields.resize(static_cast<size_t>(1 + pick(29)));
   if (index % 50 == 7) {
-    for (int i = 0; i < 700; ++i)
+    for (int i = 0; i < 800; ++i) {
       preset.fields.push_back({"Column " + std::to_string(i), 40 + i, i % 3});
+    }
   }
   const int32_t fieldCount = static_cast<int32_t>(preset.fields.size());
   preset.columns.clear();
   for (int32_t i = pick(3); i < fieldCount; i += 1 + pick(4)) preset.columns.push_back(i);
   preset.sorthierarchy.clear();
-  for (int i = pick(4); i > 0; --i)
+  for (int i = pick(4); i > 0; --i) {
     preset.sorthierarchy.push_back(pick(static_cast<uint32_t>(fieldCount)));
+  }
   return preset.Bytes();
 }
 
@@ -444,8 +446,8 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   }
 
   std::cout << "pass: calls " << sweep.passStart << " to " << sweep.last
-            << " of the run; every call to " << sweep.denseEnd << " swept, then every "
-            << sweep.stride << "th\n"
+            << " of the run; every call to " << sweep.denseEnd << " swept, then one in "
+            << sweep.stride << "\n"
             << "kill points: " << killPoints.size() << " tried, " << landed << " landed, "
             << endedBefore << " runs ended before their kill point\n"
             << "after the kill: legacy file and document both present " << bothKept
