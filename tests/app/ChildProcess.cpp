@@ -1,7 +1,10 @@
 #include "app/ChildProcess.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -68,14 +72,26 @@ const CallKind kCallKinds[] = {
 #endif
 };
 
-// Memory management: such a call neither touches a file nor changes what a
-// kill leaves behind, so it gets no number of its own. A kill there would
-// leave what a kill at the next numbered call leaves.
-bool IsMemoryCall(uint64_t number) {
-  for (const long memory : {SYS_mmap, SYS_munmap, SYS_mremap, SYS_mprotect, SYS_madvise, SYS_brk}) {
-    if (static_cast<uint64_t>(memory) == number) return true;
+// The seccomp filter of a traced child: every call stops it for the tracer
+// but the exec that starts the program (made before the tracer can follow
+// seccomp stops) and memory management. Such a call neither touches a file
+// nor changes what a kill leaves behind, so it gets no number of its own: a
+// kill there would leave what a kill at the next numbered call leaves.
+// Letting it pass unseen, and stopping only at the entry of the others,
+// keeps the stops of a traced run few. The filter only counts, it guards
+// nothing, so it does not check the calling convention: the native one is
+// the only one the program uses.
+std::vector<sock_filter> TracingFilter() {
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  };
+  for (const long unseen :
+       {SYS_execve, SYS_mmap, SYS_munmap, SYS_mremap, SYS_mprotect, SYS_madvise, SYS_brk}) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(unseen), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   }
-  return false;
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+  return filter;
 }
 
 const CallKind* FindKind(uint64_t number) {
@@ -107,13 +123,13 @@ std::string PeekString(pid_t pid, uint64_t address) {
 SystemCall Decode(pid_t pid, const __ptrace_syscall_info& info, uint64_t number) {
   SystemCall call;
   call.number = number;
-  const CallKind* kind = FindKind(info.entry.nr);
+  const CallKind* kind = FindKind(info.seccomp.nr);
   if (kind == nullptr) {
-    call.name = "syscall " + std::to_string(info.entry.nr);
+    call.name = "syscall " + std::to_string(info.seccomp.nr);
     return call;
   }
   call.name = kind->name;
-  if (kind->pathArgument >= 0) call.path = PeekString(pid, info.entry.args[kind->pathArgument]);
+  if (kind->pathArgument >= 0) call.path = PeekString(pid, info.seccomp.args[kind->pathArgument]);
   return call;
 }
 
@@ -143,7 +159,8 @@ int WaitFor(pid_t pid) {
   return status;
 }
 
-// Follows the traced child from its stop after exec to its end or the kill.
+// Follows the traced child from its stop after exec to its end or the kill,
+// counting its seccomp stops.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
   if (!WIFSTOPPED(status)) {
@@ -153,13 +170,13 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
     return;
   }
   if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-             reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) != 0) {
+             reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL)) != 0) {
     Fail("PTRACE_SETOPTIONS");
   }
   int pendingSignal = 0;
   for (;;) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(pendingSignal)) != 0) {
-      Fail("PTRACE_SYSCALL");
+    if (ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pendingSignal)) != 0) {
+      Fail("PTRACE_CONT");
     }
     pendingSignal = 0;
     status = WaitFor(pid);
@@ -172,7 +189,7 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
       result->signal = WTERMSIG(status);
       return;
     }
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+    if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
       pendingSignal = WSTOPSIG(status);  // an ordinary signal: deliver it
       continue;
     }
@@ -180,7 +197,7 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
     if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
       Fail("PTRACE_GET_SYSCALL_INFO");
     }
-    if (info.op != PTRACE_SYSCALL_INFO_ENTRY || IsMemoryCall(info.entry.nr)) continue;
+    if (info.op != PTRACE_SYSCALL_INFO_SECCOMP) throw std::runtime_error("not a seccomp stop");
     const uint64_t number = ++result->callsEntered;
     const bool kill = number == run.killAt;
     if (run.keepCalls || kill) {
@@ -231,9 +248,11 @@ ChildResult RunChild(const ChildRun& run) {
     envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(run.program.c_str()), nullptr};
+  std::vector<sock_filter> filter = TracingFilter();
+  const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
 
-  // Output goes to an unlinked file rather than a pipe: a traced child that
-  // filled a pipe would block outside any system call stop.
+  // Output goes to an unlinked file rather than a pipe, which is read only
+  // once the child has ended: a child that filled a pipe would never end.
   std::string outputName =
       (std::filesystem::temp_directory_path() / "cfg2xcf-child-output-XXXXXX").string();
   const int output = mkostemp(outputName.data(), O_CLOEXEC);
@@ -243,11 +262,15 @@ ChildResult RunChild(const ChildRun& run) {
   if (input < 0) Fail("open /dev/null");
 
   const pid_t pid = vfork();
-  if (pid < 0) Fail("fork");
+  if (pid < 0) Fail("vfork");
   if (pid == 0) {
     if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) _exit(126);
     if (chdir(run.folder.c_str()) != 0) _exit(126);
-    if (run.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    if (run.traced && (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 ||
+                       prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                       syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)) {
+      _exit(126);
+    }
     execve(argv[0], argv, envp.data());
     _exit(127);
   }

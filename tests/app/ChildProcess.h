@@ -14,7 +14,8 @@
 // counted: killing the program there leaves the same files as killing it at
 // the next counted call.
 //
-// Linux only (ptrace with PTRACE_GET_SYSCALL_INFO, Linux 5.3 or later).
+// Linux only: ptrace with a seccomp filter that stops the program at the
+// calls it counts, and PTRACE_GET_SYSCALL_INFO (Linux 5.3 or later).
 
 // One system call the program entered.
 struct SystemCall {
@@ -34,7 +35,7 @@ struct ChildRun {
   // Under ptrace: kill at the entry of this system call (1 = the first);
   // 0 lets the program run to its end.
   uint64_t killAt = 0;
-  // Under ptrace: keep every system call in ChildResult::calls.
+  // Under ptrace: keep every counted call in ChildResult::calls.
   bool keepCalls = false;
 };
 
