@@ -1,0 +1,61 @@
+#ifndef CFG2XCF_TESTS_APP_CHILDPROCESS_H_
+#define CFG2XCF_TESTS_APP_CHILDPROCESS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Starts a program without arguments in a given folder, the way the client's
+// installer starts the converter, and waits for it. Optionally the program
+// runs under ptrace and is killed with SIGKILL when it enters its N-th system
+// call: the call is not carried out, every call before it was. Counting
+// system calls instead of time makes every kill point repeatable. Memory
+// management calls (mmap, munmap, mremap, mprotect, madvise, brk) are not
+// counted: killing the program there leaves the same files as killing it at
+// the next counted call.
+//
+// Linux only: ptrace with a seccomp filter that stops the program at the
+// calls it counts, and PTRACE_GET_SYSCALL_INFO (Linux 5.3 or later).
+
+// One system call the program entered.
+struct SystemCall {
+  uint64_t number = 0;  // 1 for the first counted call after the exec
+  std::string name;     // "openat", "fsync", ... or "syscall <nr>"
+  std::string path;     // the path it names, if it takes one ("" otherwise)
+
+  // "#123 rename(.cfg2xcf-0.tmp)"
+  std::string Describe() const;
+};
+
+struct ChildRun {
+  std::string program;
+  std::string folder;  // current directory of the program
+  // Runs the program under ptrace, counting the system calls it enters.
+  bool traced = false;
+  // Under ptrace: kill at the entry of this system call (1 = the first);
+  // 0 lets the program run to its end.
+  uint64_t killAt = 0;
+  // Under ptrace: keep every counted call in ChildResult::calls.
+  bool keepCalls = false;
+};
+
+struct ChildResult {
+  bool killed = false;  // ended by the kill at ChildRun::killAt
+  bool exited = false;  // ended by itself, with exitStatus
+  int exitStatus = -1;
+  int signal = 0;      // ended by any other signal
+  std::string output;  // everything it wrote to stdout and stderr
+  uint64_t callsEntered = 0;
+  SystemCall killedAt;            // when killed
+  std::vector<SystemCall> calls;  // with keepCalls
+
+  // "exit status 0", "killed at #12 openat(jarvui.cfg)", "signal 6"
+  std::string Describe() const;
+};
+
+// Runs the program as described; throws std::runtime_error when it cannot be
+// started or traced. Under ptrace LeakSanitizer cannot stop the world, so
+// leak detection is switched off for traced runs only.
+ChildResult RunChild(const ChildRun& run);
+
+#endif  // CFG2XCF_TESTS_APP_CHILDPROCESS_H_

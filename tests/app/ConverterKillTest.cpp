@@ -1,0 +1,464 @@
+// The built converter, killed with SIGKILL at many points of a pass over a
+// client folder with a few hundred presets, never loses or damages a settings
+// file, and a later run finishes the job.
+//
+// A kill point is the number of a system call: the converter is traced and
+// killed as it enters that call, so each point is repeatable and independent
+// of timing. The points cover every call of the first conversions (the client
+// configuration, the change into the preset folder and its listing, the first
+// three presets) and every few calls over the rest of the pass, with a prime
+// stride, so that they fall at every step of a preset's conversion in turn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/ChildProcess.h"
+#include "support/ClientConfigLegacy.h"
+#include "support/PlaylistWindowLegacy.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below a folder by its path relative to it ("userpresets/a.cfg"),
+// with its bytes; an entry that is neither a file nor a folder has
+// kNotAFile for bytes.
+using Tree = std::map<std::string, std::string>;
+const char kNotAFile[] = "<not a regular file>";
+
+constexpr int kPresets = 250;
+// The presets whose every system call is a kill point.
+constexpr int kDenselySweptPresets = 3;
+// Kill points spread over the rest of the pass.
+constexpr uint64_t kSpreadKillPoints = 100;
+
+// ---------------------------------------------------------------------------
+// The client folder.
+
+// A client configuration of more than one read buffer (16 KiB), so that the
+// pass is also killed between two reads of one file.
+std::string ClientConfiguration() {
+  LegacyClientConfig config;
+  config.skinname = "Midnight";
+  config.themename = "Blue";
+  config.layoutname = "Compact";
+  config.lastprimarylistname = "Evening & night.playlist";
+  config.randomplay = 1;
+  config.repeatmode = 2;
+  config.pattern1 = {"beatles", "stones <live>"};
+  config.pattern3 = {"\"quoted\"", "caf\xE9"};
+  for (int i = 0; i < 450; ++i) {
+    config.recentfile.push_back(
+        {"C:\\Music\\Album " + std::to_string(i) + "\\track.mod", "track " + std::to_string(i)});
+  }
+  config.recentplaylist = {{"C:\\Music\\Evening.playlist", "Evening"}};
+  LegacyEqualizer rock;
+  rock.name = "Rock";
+  for (int i = 0; i < 10; ++i) rock.gain[i] = i - 4;
+  config.equalizer = {rock, LegacyEqualizer{"Flat", {}, 0}};
+  config.activeequalizer = 1;
+  config.reverb = {LegacyReverb{"Hall", 80, 100, 20, 30}};
+  config.wavescope.colorscheme = "green.png";
+  config.configwindowposition[2] = 740;
+  return LegacyClientConfigBytes(config);
+}
+
+// Preset `index`, its settings drawn from `random`; every fiftieth has more
+// than 16 KiB of column entries.
+std::string Preset(int index, std::mt19937& random) {
+  const auto pick = [&random](uint32_t choices) {
+    return static_cast<int32_t>(random() % choices);
+  };
+  const char* const decorations[] = {"", " & friends", " <live>", " \"quoted\"", " caf\xE9"};
+  const char* const faces[] = {"MS Sans Serif", "Tahoma", "Courier New", "Verdana"};
+  PlaylistWindowLegacy preset;
+  preset.title = "Window " + std::to_string(index) + decorations[index % 5];
+  preset.currentlist = "list" + std::to_string(pick(1000)) + ".playlist";
+  if (pick(2) != 0) preset.lists = "C:\\Lists\\" + std::to_string(index);
+  preset.alwaysontop = static_cast<uint8_t>(pick(2));
+  preset.hidecaption = static_cast<uint8_t>(pick(2));
+  preset.reversesort = static_cast<uint8_t>(pick(2));
+  preset.fontheight = 60 + pick(80);
+  preset.fontweight = 100 * pick(10);
+  preset.fontitalic = static_cast<uint8_t>(pick(2));
+  preset.fontfacename = faces[pick(4)];
+  preset.colormode = pick(3);
+  preset.normalbackcolor = static_cast<uint32_t>(random() & 0xFFFFFF);
+  preset.selectedtextcolor = static_cast<uint32_t>(random() & 0xFFFFFF);
+  preset.opacity = static_cast<float>(pick(101)) / 100.0f;
+  preset.shortcut = pick(3) == 0 ? '\0' : static_cast<char>('A' + pick(26));
+  preset.showhgrid = static_cast<uint8_t>(pick(2));
+  preset.fields.resize(static_cast<size_t>(1 + pick(29)));
+  if (index % 50 == 7) {
+    for (int i = 0; i < 800; ++i) {
+      preset.fields.push_back({"Column " + std::to_string(i), 40 + i, i % 3});
+    }
+  }
+  const int32_t fieldCount = static_cast<int32_t>(preset.fields.size());
+  preset.columns.clear();
+  for (int32_t i = pick(3); i < fieldCount; i += 1 + pick(4)) preset.columns.push_back(i);
+  preset.sorthierarchy.clear();
+  for (int i = pick(4); i > 0; --i) {
+    preset.sorthierarchy.push_back(pick(static_cast<uint32_t>(fieldCount)));
+  }
+  return preset.Bytes();
+}
+
+std::string PresetName(int index) {
+  const std::string number = std::to_string(index);
+  if (index % 7 == 3) return "Late Night " + number + ".cfg";
+  if (index % 11 == 5) return "MIX_" + number + ".cfg";
+  return "preset-" + std::string(3 - std::min<size_t>(3, number.size()), '0') + number + ".cfg";
+}
+
+struct ClientFolder {
+  Tree files;
+  std::set<std::string> leftAlone;  // files that no run converts
+};
+
+// A jarvui.cfg and kPresets presets, plus files the pass leaves alone: a
+// preset of another format, two presets whose documents would share a name
+// and a file that is no preset.
+ClientFolder LegacyClientFolder() {
+  ClientFolder folder;
+  folder.files["jarvui.cfg"] = ClientConfiguration();
+  std::mt19937 random(20240611);
+  for (int i = 0; i < kPresets; ++i) {
+    folder.files["userpresets/" + PresetName(i)] = Preset(i, random);
+  }
+  folder.leftAlone = {"userpresets/other format.cfg", "userpresets/twin.cfg.cfg",
+                      "userpresets/twin.xcf.cfg", "userpresets/notes.txt"};
+  folder.files["userpresets/other format.cfg"] =
+      "JARVCLIENTCONTROL_PLAYLIST10" + std::string(200, '\1');
+  folder.files["userpresets/twin.cfg.cfg"] = PlaylistWindowLegacy().Bytes();
+  folder.files["userpresets/twin.xcf.cfg"] = PlaylistWindowLegacy().Bytes();
+  folder.files["userpresets/notes.txt"] = "not a preset";
+  return folder;
+}
+
+void WriteTree(const fs::path& root, const Tree& tree) {
+  fs::remove_all(root);
+  fs::create_directories(root / "userpresets");
+  for (const auto& [path, bytes] : tree) WriteFile(root / path, bytes);
+}
+
+Tree ReadTree(const fs::path& root) {
+  Tree tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory() && !entry.is_symlink()) continue;
+    const std::string path = entry.path().lexically_relative(root).generic_string();
+    const std::optional<std::string> bytes =
+        entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : std::nullopt;
+    tree[path] = bytes ? *bytes : kNotAFile;
+  }
+  return tree;
+}
+
+// The converter's temporaries: ".cfg2xcf-" digits ".tmp", exactly.
+bool IsTemporary(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  const std::string prefix = ".cfg2xcf-", suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+  }
+  return true;
+}
+
+// The document name of a legacy name: each ".cfg" becomes ".xcf".
+std::string DocumentName(std::string path) {
+  for (size_t at = path.find(".cfg"); at != std::string::npos; at = path.find(".cfg", at + 4)) {
+    path.replace(at, 4, ".xcf");
+  }
+  return path;
+}
+
+// The kill points for a run whose calls were `calls`.
+struct Sweep {
+  uint64_t passStart = 0;  // the pass's first call: its first on a relative path (jarvui.cfg)
+  uint64_t denseEnd = 0;   // the deletion of the last densely swept preset's legacy file
+  uint64_t stride = 0;     // a prime, between the points after denseEnd
+  uint64_t last = 0;       // the run's last call (exit_group)
+  std::vector<uint64_t> points;
+};
+
+bool IsPrime(uint64_t n) {
+  for (uint64_t d = 2; d * d <= n; ++d) {
+    if (n % d == 0) return false;
+  }
+  return n >= 2;
+}
+
+// Every call from the pass's start to denseEnd, then every stride-th call,
+// then the last. The calls before the pass load the program.
+Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
+  Sweep sweep;
+  int deletions = 0;
+  for (const SystemCall& call : calls) {
+    if (sweep.passStart == 0 && !call.path.empty() && call.path[0] != '/') {
+      sweep.passStart = call.number;
+    }
+    const bool deletion = call.name.rfind("unlink", 0) == 0 && call.path.size() > 4 &&
+                          call.path.compare(call.path.size() - 4, 4, ".cfg") == 0;
+    if (deletion && ++deletions == 1 + kDenselySweptPresets) {
+      sweep.denseEnd = call.number;
+      break;
+    }
+  }
+  if (sweep.passStart == 0 || sweep.denseEnd == 0) return sweep;
+  sweep.last = calls.size();
+  sweep.stride = std::max<uint64_t>(2, (sweep.last - sweep.denseEnd) / kSpreadKillPoints);
+  while (!IsPrime(sweep.stride)) ++sweep.stride;
+  for (uint64_t n = sweep.passStart; n <= sweep.denseEnd; ++n) sweep.points.push_back(n);
+  for (uint64_t n = sweep.denseEnd + sweep.stride; n < sweep.last; n += sweep.stride) {
+    sweep.points.push_back(n);
+  }
+  sweep.points.push_back(sweep.last);  // the pass is complete
+  return sweep;
+}
+
+// A folder for the runs on a RAM-backed file system where there is one: a
+// pass syncs every document and folder it writes, hundreds of times a pass.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    const fs::path base =
+        access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "cfg2xcf-kill-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("no work folder in " + base.string());
+    }
+    path_ = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// ---------------------------------------------------------------------------
+// What went wrong, by kind, with the kill points it went wrong at.
+
+class Findings {
+ public:
+  void Add(const std::string& kind, const std::string& killPoint, const std::string& detail) {
+    Kind& found = kinds_[kind];
+    if (found.killPoints.insert(killPoint).second && found.examples.size() < 3) {
+      found.examples.push_back("after a kill at " + killPoint + ": " + detail);
+    }
+  }
+
+  // One test failure per kind.
+  void Report(size_t killPoints) const {
+    for (const auto& [kind, found] : kinds_) {
+      std::string text = kind + ", at " + std::to_string(found.killPoints.size()) + " of " +
+                         std::to_string(killPoints) + " kill points; first:";
+      for (const std::string& example : found.examples) text += "\n  " + example;
+      ADD_FAILURE() << text;
+    }
+  }
+
+ private:
+  struct Kind {
+    std::set<std::string> killPoints;
+    std::vector<std::string> examples;
+  };
+  std::map<std::string, Kind> kinds_;
+};
+
+class ConverterKillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* converter = std::getenv("CFG2XCF");
+    ASSERT_NE(converter, nullptr) << "CFG2XCF must name the built converter";
+    converter_ = converter;
+  }
+
+  ChildResult Run(ChildRun how) {
+    how.program = converter_;
+    how.folder = run_.string();
+    return RunChild(how);
+  }
+
+  // The converter as the installer starts it: it ends by itself with status
+  // 0 and prints nothing.
+  void Rerun(const std::string& killPoint, Findings* findings) {
+    const ChildResult result = Run(ChildRun{});
+    if (!result.exited || result.exitStatus != 0 || !result.output.empty()) {
+      findings->Add("the rerun failed or printed", killPoint,
+                    result.Describe() + ", printed \"" + result.output + "\"");
+    }
+  }
+
+  // After a kill: each legacy file is still there as it was, or its document
+  // is complete, or both; the files no run converts are as they were; any
+  // other file is the one temporary being written.
+  void CheckAfterKill(const Tree& now, const std::string& killPoint, Findings* findings,
+                      int* bothKept, int* temporaryKept) {
+    bool both = false;
+    for (const auto& [path, bytes] : legacy_) {
+      const auto legacy = now.find(path);
+      if (legacy != now.end() && legacy->second != bytes) {
+        findings->Add("a legacy file changed", killPoint, path);
+      }
+      if (folder_.leftAlone.count(path) != 0) {
+        if (legacy == now.end()) findings->Add("a settings file was lost", killPoint, path);
+        continue;
+      }
+      const std::string document = DocumentName(path);
+      const auto written = now.find(document);
+      if (written != now.end() && written->second != reference_.at(document)) {
+        findings->Add("a document differs from the reference conversion", killPoint,
+                      document + " holds " + std::to_string(written->second.size()) + " of " +
+                          std::to_string(reference_.at(document).size()) + " bytes");
+      }
+      if (legacy == now.end() && written == now.end()) {
+        findings->Add("a settings file was lost", killPoint,
+                      path + " and " + document + " are both gone");
+      }
+      both = both || (legacy != now.end() && written != now.end());
+    }
+    int temporaries = 0;
+    for (const auto& [path, bytes] : now) {
+      if (legacy_.count(path) != 0 || reference_.count(path) != 0) continue;
+      if (IsTemporary(path)) {
+        ++temporaries;
+      } else {
+        findings->Add("an unexpected file appeared", killPoint, path);
+      }
+    }
+    if (temporaries > 1) {
+      findings->Add("more than one temporary after a kill", killPoint,
+                    std::to_string(temporaries) + " temporaries");
+    }
+    *bothKept += both;
+    *temporaryKept += temporaries > 0;
+  }
+
+  // After the rerun: the folder is the reference folder, with no temporary.
+  void CheckAfterRerun(const Tree& now, const std::string& killPoint, Findings* findings) {
+    Tree documents;
+    for (const auto& [path, bytes] : now) {
+      if (IsTemporary(path)) {
+        findings->Add("a temporary was left after the rerun", killPoint, path);
+      } else {
+        documents.emplace(path, bytes);
+      }
+    }
+    if (documents == reference_) return;
+    for (const auto& [path, bytes] : reference_) {
+      const auto found = documents.find(path);
+      if (found == documents.end() || found->second != bytes) {
+        findings->Add("the rerun did not finish the job", killPoint,
+                      path + (found == documents.end() ? " is missing" : " differs"));
+        return;
+      }
+    }
+    for (const auto& [path, bytes] : documents) {
+      if (reference_.count(path) == 0) {
+        findings->Add("the rerun did not finish the job", killPoint, path + " is left");
+        return;
+      }
+    }
+  }
+
+  std::string converter_;
+  WorkFolder work_;
+  const fs::path run_ = work_.path() / "client";
+  const ClientFolder folder_ = LegacyClientFolder();
+  const Tree& legacy_ = folder_.files;
+  Tree reference_;
+};
+
+TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob) {
+  // The reference: one unkilled run. It converts all but the files the pass
+  // leaves alone.
+  WriteTree(run_, legacy_);
+  const ChildResult plain = Run(ChildRun{});
+  ASSERT_TRUE(plain.exited && plain.exitStatus == 0) << plain.Describe();
+  ASSERT_EQ(plain.output, "");
+  reference_ = ReadTree(run_);
+  std::set<std::string> referenceNames, expectedNames = folder_.leftAlone;
+  for (const auto& entry : reference_) referenceNames.insert(entry.first);
+  for (const auto& entry : legacy_) {
+    if (folder_.leftAlone.count(entry.first) == 0) expectedNames.insert(DocumentName(entry.first));
+  }
+  ASSERT_EQ(referenceNames, expectedNames);
+
+  // One traced run to its end: tracing changes nothing, and its calls give
+  // the kill points.
+  WriteTree(run_, legacy_);
+  ChildRun counting;
+  counting.traced = true;
+  counting.keepCalls = true;
+  const ChildResult counted = Run(counting);
+  ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
+  ASSERT_EQ(counted.output, "");
+  ASSERT_TRUE(ReadTree(run_) == reference_) << "a traced run converts differently";
+
+  const Sweep sweep = ChooseKillPoints(counted.calls);
+  ASSERT_NE(sweep.passStart, 0u) << "no call of the pass seen";
+  ASSERT_NE(sweep.denseEnd, 0u) << "fewer legacy files deleted than expected";
+  const std::vector<uint64_t>& killPoints = sweep.points;
+
+  Findings findings;
+  int landed = 0, endedBefore = 0, bothKept = 0, temporaryKept = 0;
+  std::map<std::string, int> killedIn;
+  for (const uint64_t killAt : killPoints) {
+    WriteTree(run_, legacy_);
+    ChildRun killing;
+    killing.traced = true;
+    killing.killAt = killAt;
+    const ChildResult killed = Run(killing);
+    std::string point = "#" + std::to_string(killAt);
+    if (killed.killed) {
+      ++landed;
+      ++killedIn[killed.killedAt.name];
+      point = killed.killedAt.Describe();
+    } else {
+      ++endedBefore;
+      if (!killed.exited || killed.exitStatus != 0) {
+        findings.Add("a traced run failed", point, killed.Describe());
+      }
+    }
+    if (!killed.output.empty()) findings.Add("a killed run printed", point, killed.output);
+    CheckAfterKill(ReadTree(run_), point, &findings, &bothKept, &temporaryKept);
+
+    Rerun(point, &findings);
+    CheckAfterRerun(ReadTree(run_), point, &findings);
+  }
+
+  std::cout << "pass: calls " << sweep.passStart << " to " << sweep.last
+            << " of the run; every call to " << sweep.denseEnd << " swept, then one in "
+            << sweep.stride << "\n"
+            << "kill points: " << killPoints.size() << " tried, " << landed << " landed, "
+            << endedBefore << " runs ended before their kill point\n"
+            << "after the kill: legacy file and document both present " << bothKept
+            << " times, a temporary present " << temporaryKept << " times\nkilled in:";
+  for (const auto& [name, count] : killedIn) std::cout << " " << name << " " << count;
+  std::cout << std::endl;
+  EXPECT_EQ(endedBefore, 0) << "the converter made fewer calls than in the counting run";
+  findings.Report(killPoints.size());
+}
+
+}  // namespace
