@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"

@@ -1,5 +1,5 @@
-#ifndef CFG2XCF_TESTS_APP_CHILDPROCESS_H_
-#define CFG2XCF_TESTS_APP_CHILDPROCESS_H_
+#ifndef CFG2XCF_TESTS_SUPPORT_CHILDPROCESS_H_
+#define CFG2XCF_TESTS_SUPPORT_CHILDPROCESS_H_
 
 #include <cstdint>
 #include <string>
@@ -58,4 +58,4 @@ struct ChildResult {
 // leak detection is switched off for traced runs only.
 ChildResult RunChild(const ChildRun& run);
 
-#endif  // CFG2XCF_TESTS_APP_CHILDPROCESS_H_
+#endif  // CFG2XCF_TESTS_SUPPORT_CHILDPROCESS_H_

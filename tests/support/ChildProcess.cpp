@@ -1,4 +1,4 @@
-#include "app/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>
