@@ -154,23 +154,29 @@ TEST_F(ConversionPassTest, FifosAreLeftAloneAndNeverWaitedFor) {
 }
 
 // A storing step that fails keeps the legacy file; the output is as before
-// unless the rename already happened.
+// unless the rename already happened. A write interrupted for ever fails
+// like any other step instead of holding the run.
 TEST_F(ConversionPassTest, FailedStoringKeepsTheLegacyFile) {
-  const Fault faults[] = {Fault::kCreate,
-                          Fault::kShortWriteThenError,
-                          Fault::kInterruptedWriteThenError,
-                          Fault::kSync,
-                          Fault::kClose,
-                          Fault::kRename,
-                          Fault::kSyncDirectory};
-  for (const Fault fault : faults) {
-    SCOPED_TRACE(static_cast<int>(fault));
+  struct Case {
+    Fault fault;
+    int nth = 1;
+  };
+  const Case cases[] = {{Fault::kCreate},
+                        {Fault::kShortWriteThenError},
+                        {Fault::kInterruptedWriteThenError},
+                        {Fault::kInterruptedWrite, FaultyPlatform::kForever},
+                        {Fault::kSync},
+                        {Fault::kClose},
+                        {Fault::kRename},
+                        {Fault::kSyncDirectory}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
     WriteFile("jarvui.cfg", Legacy("new"));
     WriteFile("jarvui.xcf", "old");
-    FaultyPlatform faulty(fault);
+    FaultyPlatform faulty(c.fault, c.nth);
     RunPass();
     EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("new"));
-    EXPECT_EQ(ReadFile("jarvui.xcf"), fault == Fault::kSyncDirectory ? Converted("new") : "old");
+    EXPECT_EQ(ReadFile("jarvui.xcf"), c.fault == Fault::kSyncDirectory ? Converted("new") : "old");
     EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf"}));
   }
 }

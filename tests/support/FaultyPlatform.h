@@ -16,7 +16,7 @@ class FaultyPlatform : public platform::Platform {
     kCreate,                     // the temporary cannot be created
     kShortWrite,                 // the first write takes half, later ones all
     kShortWriteThenError,        // the first write takes half, the next fails
-    kInterruptedWrite,           // the first write is interrupted, later ones work
+    kInterruptedWrite,           // the first nth writes are interrupted, later ones work
     kInterruptedWriteThenError,  // the first write is interrupted, the next fails
     kSync,
     kClose,  // the file is closed, but the close reports an error
@@ -25,14 +25,21 @@ class FaultyPlatform : public platform::Platform {
     kCurrentDirTooLong,   // the current directory does not fit the buffer and
                           // no handle on it can be had
     kListingOutOfMemory,  // listing a folder throws std::bad_alloc
-    kInterruptedRead,     // the first read is interrupted, later ones work
+    kInterruptedRead,     // the first nth reads are interrupted, later ones work
     kReadError,           // the nth read and every later one fail
     kReadErrorOnce,       // the nth read fails, later ones work
     kDelete,              // every delete fails, deleting nothing
   };
 
-  // `nth` counts the reads for the read errors, from 1.
+  // `nth` counts the reads for the read errors, from 1, and the calls in a
+  // row for the interruptions.
   explicit FaultyPlatform(Fault fault, int nth = 1);
+
+  // Interrupted calls in a row that stand for "forever": far more than any
+  // caller may wait out, yet finite, so that a caller retrying without
+  // bound gets through at last and shows in the test's result instead of
+  // hanging it.
+  static constexpr int kForever = 1000000;
 
   bool GetCurrentDir(char* buffer, uint32_t size) override;
   bool SetCurrentDir(const char* path) override;
