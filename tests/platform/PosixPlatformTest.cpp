@@ -12,6 +12,7 @@
 #include "app/ConversionPass.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "support/RunAsUnprivileged.h"
 #include "support/StandInConverter.h"
 #include "support/TempFolder.h"
 
@@ -140,6 +141,26 @@ TEST_F(PosixPlatformTest, ReplacedFileKeepsItsOwner) {
   ASSERT_EQ(stat("out.xcf", &info), 0);
   EXPECT_EQ(info.st_uid, 65534u);
   EXPECT_EQ(info.st_gid, 65534u);
+}
+
+// A client folder its user may write and search but not read (0300)
+// cannot be opened for its sync; the document is made durable all the same,
+// so the conversion completes and the legacy file goes instead of staying
+// run after run.
+TEST_F(PosixPlatformTest, FolderThatCanBeWrittenButNotReadIsConverted) {
+  const fs::path client = folder_.path() / "client";
+  fs::create_directories(client / "userpresets");
+  WriteFile(client / "jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile(client / "userpresets/a.cfg", StandInConverter::Legacy("A"));
+  fs::permissions(client, fs::perms::owner_write | fs::perms::owner_exec);
+  EXPECT_TRUE(RunAsUnprivileged(client, [&client] {
+    if (chdir(client.c_str()) != 0 || access(".", R_OK) == 0) return false;
+    RunConversionPass<StandInConverter, StandInConverter>();
+    return true;
+  }));
+  EXPECT_EQ(ListFolder(client), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile(client / "jarvui.xcf"), StandInConverter::Converted("main"));
+  EXPECT_EQ(ListFolder(client / "userpresets"), std::vector<std::string>{"a.xcf"});
 }
 
 }  // namespace
