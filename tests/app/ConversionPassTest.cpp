@@ -218,25 +218,31 @@ TEST_F(ConversionPassTest, FifosAreLeftAloneAndNeverWaitedFor) {
 }
 
 // A storing step that fails keeps the legacy file; the output is as before
-// unless the rename already happened.
+// unless the rename already happened. A write interrupted for ever fails
+// like any other step instead of holding the run.
 TEST_F(ConversionPassTest, FailedStoringKeepsTheLegacyFile) {
-  const Fault faults[] = {Fault::kUnwritableTarget,
-                          Fault::kCreate,
-                          Fault::kShortWriteThenError,
-                          Fault::kInterruptedWriteThenError,
-                          Fault::kZeroByteWrite,
-                          Fault::kSync,
-                          Fault::kClose,
-                          Fault::kRename,
-                          Fault::kSyncDirectory};
-  for (const Fault fault : faults) {
-    SCOPED_TRACE(static_cast<int>(fault));
+  struct Case {
+    Fault fault;
+    int nth = 1;
+  };
+  const Case cases[] = {{Fault::kUnwritableTarget},
+                        {Fault::kCreate},
+                        {Fault::kShortWriteThenError},
+                        {Fault::kInterruptedWriteThenError},
+                        {Fault::kInterruptedWrite, FaultyPlatform::kForever},
+                        {Fault::kZeroByteWrite},
+                        {Fault::kSync},
+                        {Fault::kClose},
+                        {Fault::kRename},
+                        {Fault::kSyncDirectory}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
     WriteFile("jarvui.cfg", Legacy("new"));
     WriteFile("jarvui.xcf", "old");
-    FaultyPlatform faulty(fault);
+    FaultyPlatform faulty(c.fault, c.nth);
     RunPass();
     EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("new"));
-    EXPECT_EQ(ReadFile("jarvui.xcf"), fault == Fault::kSyncDirectory ? Converted("new") : "old");
+    EXPECT_EQ(ReadFile("jarvui.xcf"), c.fault == Fault::kSyncDirectory ? Converted("new") : "old");
     EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf"}));
   }
 }
@@ -291,6 +297,43 @@ TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
   EXPECT_NO_THROW((RunConversionPass<StandInConverter, Throwing>()));
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
   EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("B"));
+}
+
+// Temporaries an interrupted run left behind, a hundred and more in each
+// folder, are removed and never keep a file from being converted. Names
+// that only resemble theirs are someone else's and stay, and so does a
+// folder named like one.
+TEST_F(ConversionPassTest, LeftoverTemporariesAreRemovedAndNeverBlockTheRun) {
+  const Names resembling{".CFG2XCF-1.tmp", ".cfg2xcf-.tmp",      ".cfg2xcf--1.tmp",
+                         ".cfg2xcf-1.TMP", ".cfg2xcf-1.tmp.bak", ".cfg2xcf-1a.tmp",
+                         "x.cfg2xcf-1.tmp"};
+  const std::string folderLikeATemporary = ".cfg2xcf-100.tmp";
+  WriteFile("jarvui.cfg", Legacy("main"));
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg", Legacy("A"));
+  for (const fs::path folder : {".", "userpresets"}) {
+    for (int n = 0; n < 100; ++n) {
+      WriteFile(folder / (".cfg2xcf-" + std::to_string(n) + ".tmp"), "left over");
+    }
+    WriteFile(folder / ".cfg2xcf-0123456789012345678901234567890.tmp", "left over");
+    for (const std::string& name : resembling) WriteFile(folder / name, name);
+    fs::create_directories(folder / folderLikeATemporary / "inside");
+  }
+  RunPass();
+  Names client = resembling;
+  client.insert(client.end(), {folderLikeATemporary, "jarvui.xcf", "userpresets"});
+  std::sort(client.begin(), client.end());
+  EXPECT_EQ(ListFolder("."), client);
+  Names presets = resembling;
+  presets.insert(presets.end(), {folderLikeATemporary, "a.xcf"});
+  std::sort(presets.begin(), presets.end());
+  EXPECT_EQ(ListFolder("userpresets"), presets);
+  for (const fs::path folder : {".", "userpresets"}) {
+    for (const std::string& name : resembling) EXPECT_EQ(ReadFile(folder / name), name);
+    EXPECT_EQ(ListFolder(folder / folderLikeATemporary), Names{"inside"});
+  }
+  EXPECT_EQ(ReadFile("jarvui.xcf"), Converted("main"));
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), Converted("A"));
 }
 
 }  // namespace

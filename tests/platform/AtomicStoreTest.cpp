@@ -25,10 +25,12 @@ class AtomicStoreTest : public ::testing::Test {
 
 // Each failing step gives false; before the rename the target stays as it
 // was and no temporary remains; a failed folder sync comes after the rename.
+// Interruptions are waited out, but a write interrupted for ever fails.
 TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
   struct Case {
     Fault fault;
     bool stored;
+    int nth = 1;
   };
   const Case cases[] = {
       {Fault::kCreate, false},
@@ -39,17 +41,19 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
       {Fault::kClose, false},
       {Fault::kRename, false},
       {Fault::kSyncDirectory, false},
+      {Fault::kInterruptedWrite, false, FaultyPlatform::kForever},
       {Fault::kShortWrite, true},
       {Fault::kInterruptedWrite, true},
+      {Fault::kInterruptedWrite, true, platform::kMaxInterruptions - 1},
       {Fault::kNone, true},
   };
   for (const Case& c : cases) {
     for (const bool existing : {false, true}) {
-      SCOPED_TRACE(::testing::Message()
-                   << "fault " << static_cast<int>(c.fault) << " existing " << existing);
+      SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " nth " << c.nth
+                                        << " existing " << existing);
       std::filesystem::remove("out.xcf");
       if (existing) WriteFile("out.xcf", "old");
-      FaultyPlatform faulty(c.fault);
+      FaultyPlatform faulty(c.fault, c.nth);
       EXPECT_EQ(Store("out.xcf"), c.stored);
       const bool renamed = c.stored || c.fault == Fault::kSyncDirectory;
       if (renamed) {

@@ -189,4 +189,24 @@ TEST_F(PosixPlatformTest, ReplacedFileKeepsItsOwner) {
   EXPECT_EQ(info.st_gid, 65534u);
 }
 
+// A client folder its user may write and search but not read (0300)
+// cannot be opened for its sync; the document is made durable all the same,
+// so the conversion completes and the legacy file goes instead of staying
+// run after run.
+TEST_F(PosixPlatformTest, FolderThatCanBeWrittenButNotReadIsConverted) {
+  const fs::path client = folder_.path() / "client";
+  fs::create_directories(client / "userpresets");
+  WriteFile(client / "jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile(client / "userpresets/a.cfg", StandInConverter::Legacy("A"));
+  fs::permissions(client, fs::perms::owner_write | fs::perms::owner_exec);
+  EXPECT_TRUE(RunUnprivileged(client, [&client] {
+    ASSERT_EQ(chdir(client.c_str()), 0);
+    ASSERT_NE(access(".", R_OK), 0) << "the folder can be read";
+    RunConversionPass<StandInConverter, StandInConverter>();
+  }));
+  EXPECT_EQ(ListFolder(client), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile(client / "jarvui.xcf"), StandInConverter::Converted("main"));
+  EXPECT_EQ(ListFolder(client / "userpresets"), std::vector<std::string>{"a.xcf"});
+}
+
 }  // namespace

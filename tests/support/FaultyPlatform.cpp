@@ -85,7 +85,7 @@ IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
   const int read = ++reads_;
   const bool fails = counted || (fault_ == Fault::kReadError && read >= nth_) ||
                      (fault_ == Fault::kReadErrorOnce && read == nth_);
-  if (fails || (fault_ == Fault::kInterruptedRead && read == 1)) {
+  if (fails || (fault_ == Fault::kInterruptedRead && read <= nth_)) {
     *done = 0;
     return fails ? IoStatus::kFailed : IoStatus::kInterrupted;
   }
@@ -118,27 +118,29 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
     *done = 0;
     return IoStatus::kFailed;
   }
-  const bool first = writes_++ == 0;
+  const int write = ++writes_;
   switch (fault_) {
     case Fault::kShortWrite:
     case Fault::kShortWriteThenError:
-      if (first) return native_.Write(file, data, size / 2, done);
+      if (write == 1) return native_.Write(file, data, size / 2, done);
       if (fault_ == Fault::kShortWriteThenError) return IoStatus::kFailed;
       break;
     case Fault::kZeroByteWrite:
-      if (first) {
+      if (write == 1) {
         *done = 0;
         return IoStatus::kOk;
       }
       break;
     case Fault::kInterruptedWrite:
-    case Fault::kInterruptedWriteThenError:
-      if (first) {
+    case Fault::kInterruptedWriteThenError: {
+      const int interrupted = fault_ == Fault::kInterruptedWrite ? nth_ : 1;
+      if (write <= interrupted) {
         *done = 0;
         return IoStatus::kInterrupted;
       }
       if (fault_ == Fault::kInterruptedWriteThenError) return IoStatus::kFailed;
       break;
+    }
     default:
       break;
   }

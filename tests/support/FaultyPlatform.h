@@ -28,7 +28,7 @@ class FaultyPlatform : public platform::Platform {
     kShortWriteThenError,        // the first write takes half, the next fails
     kZeroByteWrite,              // the first write reports success with nothing
                                  // written, later ones work
-    kInterruptedWrite,           // the first write is interrupted, later ones work
+    kInterruptedWrite,           // the first nth writes are interrupted, later ones work
     kInterruptedWriteThenError,  // the first write is interrupted, the next fails
     kSync,
     kClose,  // the file is closed, but the close reports an error
@@ -43,7 +43,7 @@ class FaultyPlatform : public platform::Platform {
     kListingCutShort,     // a listing gives the first half of its names (at
                           // least one), then reports an error
     kDuplicateInListing,  // a listing gives its last name a second time
-    kInterruptedRead,     // the first read is interrupted, later ones work
+    kInterruptedRead,     // the first nth reads are interrupted, later ones work
     kReadError,           // the nth read and every later one fail
     kReadErrorOnce,       // the nth read fails, later ones work
     kDelete,              // every delete fails, deleting nothing
@@ -53,9 +53,15 @@ class FaultyPlatform : public platform::Platform {
     kOperationError,      // the nth operation and every later one fail
   };
 
-  // `nth` counts from 1 the reads for the read errors, the operations for
-  // the operation errors.
+  // `nth` counts from 1: the reads for the read errors, the operations for
+  // the operation errors, the calls in a row for the interruptions.
   explicit FaultyPlatform(Fault fault, int nth = 1);
+
+  // Interrupted calls in a row that stand for "forever": far more than any
+  // caller may wait out, yet finite, so that a caller retrying without
+  // bound gets through at last and shows in the test's result instead of
+  // hanging it.
+  static constexpr int kForever = 1000000;
 
   bool GetCurrentDir(char* buffer, uint32_t size) override;
   bool SetCurrentDir(const char* path) override;

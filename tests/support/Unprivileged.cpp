@@ -25,6 +25,17 @@ bool DropPrivileges() {
          geteuid() == kUnprivilegedUser && getegid() == kUnprivilegedGroup;
 }
 
+// Gives `folder` and everything in it to the unprivileged user and group.
+bool GiveAway(const std::filesystem::path& folder) {
+  if (lchown(folder.c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) return false;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (lchown(it->path().c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) return false;
+  }
+  return !error;
+}
+
 // Ends the child without running the test's destructors and exit handlers,
 // which belong to the parent (a TempFolder would remove the folder).
 [[noreturn]] void EndChild(int status) {
@@ -36,7 +47,7 @@ bool DropPrivileges() {
 
 bool RunUnprivileged(const std::filesystem::path& folder, const std::function<void()>& body) {
   const bool superuser = geteuid() == 0;
-  if (superuser && chown(folder.c_str(), kUnprivilegedUser, kUnprivilegedGroup) != 0) {
+  if (superuser && !GiveAway(folder)) {
     ADD_FAILURE() << "cannot give " << folder << " away: " << std::strerror(errno);
     return false;
   }

@@ -13,8 +13,8 @@ constexpr gid_t kUnprivilegedGroup = 65534;
 
 // Runs `body` in a child process that is subject to file permissions, so
 // that permission cases run (rather than skip) for the superuser too. A
-// superuser caller first gives `folder` (usually the test's TempFolder) to
-// kUnprivilegedUser and kUnprivilegedGroup; the child then drops every
+// superuser caller first gives `folder` (usually the test's TempFolder) and
+// everything in it to kUnprivilegedUser and kUnprivilegedGroup; the child then drops every
 // supplementary group and takes on that user and group for good before
 // `body` runs. Any other caller's child runs `body` as the caller. The child
 // shares nothing with the test but the files: its GoogleTest failures are

@@ -193,22 +193,33 @@ TEST_F(LegacyStreamTest, FieldsAcrossRefillsAndCutsAnywhere) {
   }
 }
 
-TEST_F(LegacyStreamTest, InterruptedReadIsRepeatedAndAReadErrorEndsTheFile) {
+// Interruptions are waited out, but only so many in a row: a read
+// interrupted for ever fails like a read error, and both are remembered,
+// since the file did not end there.
+TEST_F(LegacyStreamTest, InterruptedReadsAreRepeatedWithinABoundAndReadErrorsAreRemembered) {
+  using Fault = FaultyPlatform::Fault;
   WriteFile(kFile, LegacyBytes().Raw("S").Int32(7).bytes());
-  {
-    FaultyPlatform interrupted(FaultyPlatform::Fault::kInterruptedRead);
+  struct Case {
+    Fault fault;
+    int nth;
+    bool read;
+  };
+  const Case cases[] = {
+      {Fault::kInterruptedRead, 1, true},
+      {Fault::kInterruptedRead, platform::kMaxInterruptions - 1, true},
+      {Fault::kInterruptedRead, FaultyPlatform::kForever, false},
+      {Fault::kReadError, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " nth " << c.nth);
+    FaultyPlatform faulty(c.fault, c.nth);
     LegacyStream in(kFile);
-    ASSERT_TRUE(in.MatchSignature("S"));
+    EXPECT_EQ(in.MatchSignature("S"), c.read);
     int32_t value = 0;
     in.ReadInt32(&value);
-    EXPECT_EQ(value, 7);
-    EXPECT_FALSE(in.IsFailed());
-  }
-  {
-    FaultyPlatform failing(FaultyPlatform::Fault::kReadError);
-    LegacyStream in(kFile);
-    EXPECT_FALSE(in.MatchSignature("S"));
-    EXPECT_TRUE(in.IsFailed());
+    EXPECT_EQ(value, c.read ? 7 : 0);
+    EXPECT_EQ(in.IsFailed(), !c.read);
+    EXPECT_EQ(in.HadReadError(), !c.read);
   }
 }
 

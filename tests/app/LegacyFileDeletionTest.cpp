@@ -1,0 +1,258 @@
+// The run with the real converters deletes a legacy file only when it read
+// the file to its end and the name still refers to that file, unchanged: a
+// read error, another program saving a new version, or the client folder
+// moved away during the run must never cost a settings file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ConversionPass.h"
+#include "clientconfig/ClientConfig.h"
+#include "clientconfig/ClientConfigDocuments.h"
+#include "playlistwindow/PlaylistWindowConfig.h"
+#include "playlistwindow/PresetFixtures.h"
+#include "support/ClientConfigLegacy.h"
+#include "support/FaultyPlatform.h"
+#include "support/PlaylistWindowLegacy.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = FaultyPlatform::Fault;
+using Names = std::vector<std::string>;
+
+void RunPass() { RunConversionPass<ClientConfig, PlaylistWindowConfig>(); }
+
+// A client configuration and a preset that differ from the defaults only
+// in one text, and their documents.
+std::string ClientLegacy(const std::string& skinname) {
+  LegacyClientConfig config;
+  config.skinname = skinname;
+  return LegacyClientConfigBytes(config);
+}
+
+std::string ClientDocument(const std::string& skinname) {
+  return Edited(Join(DefaultDocumentLines()), {{"skinname=\"\"", "skinname=\"" + skinname + "\""}});
+}
+
+std::string PresetLegacy(const std::string& title) {
+  PlaylistWindowLegacy preset;
+  preset.title = title;
+  return preset.Bytes();
+}
+
+std::string PresetDocument(const std::string& title) {
+  return Edited(DefaultDocument(), {{"title=\"\"", "title=\"" + title + "\""}});
+}
+
+// `name` with its last four bytes (".cfg" or ".xcf") replaced by `suffix`.
+std::string WithSuffix(const std::string& name, const char* suffix) {
+  return name.substr(0, name.size() - 4) + suffix;
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat info;
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+// The native platform, with another program acting whenever a document has
+// been stored (its folder synced), before the run decides on the legacy
+// file. `meddle` gets the document's path, relative to the current
+// directory.
+class MeddlingPlatform : public FaultyPlatform {
+ public:
+  explicit MeddlingPlatform(std::function<void(const std::string&)> meddle)
+      : FaultyPlatform(Fault::kNone), meddle_(std::move(meddle)) {}
+
+  bool SyncDirectoryOf(const char* path) override {
+    const bool synced = FaultyPlatform::SyncDirectoryOf(path);
+    meddle_(path);
+    return synced;
+  }
+
+ private:
+  std::function<void(const std::string&)> meddle_;
+};
+
+template <typename Converter>
+bool Load(const char* name) {
+  return Converter().LoadLegacy(name);
+}
+
+class LegacyFileDeletionTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+// A read that fails is not the end of the file: whichever read of a file
+// of several read blocks fails, or is interrupted for ever, the reading
+// fails and the file stays as it was, with no document beside it.
+TEST_F(LegacyFileDeletionTest, AReadErrorAnywhereKeepsTheFile) {
+  // Sixty texts of 1000 bytes: four read blocks of 16 KiB.
+  LegacyClientConfig client;
+  client.pattern1.assign(60, std::string(1000, 'p'));
+  PlaylistWindowLegacy preset;
+  preset.fields.assign(60, LegacyColumn{std::string(1000, 'c'), 100, 0});
+  struct Case {
+    fs::path folder;
+    std::string name;
+    std::string bytes;
+    bool (*load)(const char*);
+  };
+  const Case cases[] = {
+      {".", "jarvui.cfg", LegacyClientConfigBytes(client), Load<ClientConfig>},
+      {"userpresets", "big.cfg", preset.Bytes(), Load<PlaylistWindowConfig>},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.folder);
+    const std::string path = (c.folder / c.name).string();
+    WriteFile(path, c.bytes);
+    int reads = 0;
+    {
+      FaultyPlatform counting(Fault::kNone);
+      ASSERT_TRUE(c.load(path.c_str()));
+      reads = counting.reads();
+    }
+    ASSERT_GE(reads, 4);  // the second, the third and the last are three reads
+    const std::pair<Fault, int> faults[] = {
+        {Fault::kReadError, 2},
+        {Fault::kReadError, 3},
+        {Fault::kReadError, reads},
+        {Fault::kReadErrorOnce, 2},
+        {Fault::kReadErrorOnce, 3},
+        {Fault::kReadErrorOnce, reads},
+        {Fault::kInterruptedRead, FaultyPlatform::kForever},
+    };
+    for (const auto& [fault, nth] : faults) {
+      SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(fault) << " nth " << nth);
+      {
+        FaultyPlatform faulty(fault, nth);
+        EXPECT_FALSE(c.load(path.c_str()));
+      }
+      {
+        FaultyPlatform faulty(fault, nth);
+        RunPass();
+      }
+      EXPECT_EQ(ReadFile(path), c.bytes);
+      EXPECT_EQ(ListFolder(c.folder), Names{c.name});
+    }
+    RunPass();  // read in full, the same file converts
+    EXPECT_EQ(ListFolder(c.folder), Names{WithSuffix(c.name, ".xcf")});
+  }
+}
+
+// Another program saves a new version under the legacy name (a temporary
+// renamed over it) after the run read the old one: the new version was
+// never read, so it stays, and the next run converts it.
+TEST_F(LegacyFileDeletionTest, ANewVersionSavedDuringTheRunStays) {
+  WriteFile("jarvui.cfg", ClientLegacy("old"));
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg", PresetLegacy("old"));
+  WriteFile("userpresets/b.cfg", PresetLegacy("b"));  // not saved anew
+  {
+    MeddlingPlatform saving([](const std::string& stored) {
+      const std::string legacy = WithSuffix(stored, ".cfg");
+      if (legacy == "b.cfg") return;
+      WriteFile("saving.tmp", legacy == "jarvui.cfg" ? ClientLegacy("new") : PresetLegacy("new"));
+      fs::rename("saving.tmp", legacy);
+    });
+    RunPass();
+  }
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile("jarvui.cfg"), ClientLegacy("new"));
+  EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("old"));
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.cfg", "a.xcf", "b.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/a.cfg"), PresetLegacy("new"));
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("old"));
+  EXPECT_EQ(ReadFile("userpresets/b.xcf"), PresetDocument("b"));
+
+  RunPass();
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("new"));
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("new"));
+}
+
+// A legacy file written in place after it was read is the same file with
+// other contents: it stays, and the next run converts it. Its old time is
+// set an hour back, so that the new contents show in it however coarse the
+// clock; "new" keeps the size, "newer" changes it.
+TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
+  fs::create_directory("userpresets");
+  for (const std::string newer : {"new", "newer"}) {
+    SCOPED_TRACE(newer);
+    WriteFile("jarvui.cfg", ClientLegacy("old"));
+    WriteFile("userpresets/a.cfg", PresetLegacy("old"));
+    for (const char* path : {"jarvui.cfg", "userpresets/a.cfg"}) {
+      fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+    }
+    const ino_t clientFile = InodeOf("jarvui.cfg");
+    const ino_t presetFile = InodeOf("userpresets/a.cfg");
+    {
+      MeddlingPlatform rewriting([&](const std::string& stored) {
+        const std::string legacy = WithSuffix(stored, ".cfg");
+        WriteFile(legacy, legacy == "jarvui.cfg" ? ClientLegacy(newer) : PresetLegacy(newer));
+      });
+      RunPass();
+    }
+    EXPECT_EQ(InodeOf("jarvui.cfg"), clientFile);
+    EXPECT_EQ(ReadFile("jarvui.cfg"), ClientLegacy(newer));
+    EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("old"));
+    EXPECT_EQ(InodeOf("userpresets/a.cfg"), presetFile);
+    EXPECT_EQ(ReadFile("userpresets/a.cfg"), PresetLegacy(newer));
+    EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("old"));
+
+    RunPass();
+    EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+    EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument(newer));
+    EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
+    EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument(newer));
+  }
+}
+
+// The client folder is renamed while a document is stored, and a new
+// client folder with files of its own takes its path. The run comes back
+// to the folder it left and finishes there; the new folder's files were
+// never read and stay as they are.
+TEST_F(LegacyFileDeletionTest, ClientFolderMovedAwayDuringTheRun) {
+  for (const std::string moment : {"jarvui.xcf", "a.xcf"}) {
+    SCOPED_TRACE(moment);
+    const fs::path root = folder_.path() / ("moved after " + moment);
+    const auto makeClientFolder = [&root](const std::string& version) {
+      fs::create_directories(root / "client/userpresets");
+      WriteFile(root / "client/jarvui.cfg", ClientLegacy(version));
+      WriteFile(root / "client/userpresets/a.cfg", PresetLegacy(version));
+    };
+    makeClientFolder("old");
+    fs::current_path(root / "client");
+    {
+      MeddlingPlatform moving([&](const std::string& stored) {
+        if (stored != moment) return;
+        fs::rename(root / "client", root / "moved");
+        makeClientFolder("other");
+      });
+      RunPass();
+    }
+    EXPECT_EQ(fs::current_path(), root / "moved");
+    fs::current_path(folder_.path());
+    EXPECT_EQ(ListFolder(root / "moved"), (Names{"jarvui.xcf", "userpresets"}));
+    EXPECT_EQ(ReadFile(root / "moved/jarvui.xcf"), ClientDocument("old"));
+    EXPECT_EQ(ListFolder(root / "moved/userpresets"), Names{"a.xcf"});
+    EXPECT_EQ(ReadFile(root / "moved/userpresets/a.xcf"), PresetDocument("old"));
+    EXPECT_EQ(ListFolder(root / "client"), (Names{"jarvui.cfg", "userpresets"}));
+    EXPECT_EQ(ReadFile(root / "client/jarvui.cfg"), ClientLegacy("other"));
+    EXPECT_EQ(ListFolder(root / "client/userpresets"), Names{"a.cfg"});
+    EXPECT_EQ(ReadFile(root / "client/userpresets/a.cfg"), PresetLegacy("other"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Under a file size limit too small for any document, a write past the limit
+# fails like any other instead of the signal ending the process: the
+# converter exits 0 and leaves the client folder as it was, every legacy
+# file in place and no temporary. Without the limit the next run converts.
+set -euo pipefail
+converter=${CFG2XCF:?path of the converter}
+sample=${SAMPLE_FOLDER:?path of the sample client folder}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+run_in() {
+  local folder=$1 limit=$2 output status=0
+  output=$(cd "$folder" && ulimit -f "$limit" && timeout 20 "$converter" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status under the limit $limit"
+  [ -z "$output" ] || fail "printed: $output"
+}
+
+cp -r "$sample" "$work/reference"
+run_in "$work/reference" unlimited
+# bash counts this limit in blocks of 1024 bytes.
+limit=1
+for document in "$work"/reference/jarvui.xcf "$work"/reference/userpresets/*.xcf; do
+  [ "$(stat -c %s "$document")" -gt $((limit * 1024)) ] || fail "$document fits the limit"
+done
+
+cp -r "$sample" "$work/client"
+run_in "$work/client" "$limit"
+diff -r "$sample" "$work/client" >/dev/null || fail "the run under the limit changed the folder"
+run_in "$work/client" unlimited
+diff -r "$work/reference" "$work/client" >/dev/null || fail "the run without the limit differs"
+echo "converter file size limit: 2 passed, 0 failed"
