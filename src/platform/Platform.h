@@ -20,8 +20,9 @@ enum class IoStatus {
   kFailed,
 };
 
-// Interruptions in a row after which a read or write counts as failed, so
-// that a call interrupted again and again cannot hold the converter.
+// Interruptions in a row that a read or write is repeated after; the next
+// one makes it count as failed, so that a call interrupted again and again
+// cannot hold the converter.
 constexpr int kMaxInterruptions = 100;
 
 // Runs `io` (a read or write returning IoStatus) again while it reports an
