@@ -52,8 +52,9 @@ void RunConversionPass() {
   const CurrentDirGuard presetFolder(kPresetFolder);
   if (!presetFolder.Entered()) return;
   platform::RemoveLeftoverTemporaries();
-  for (const std::string& name : ListLegacyPresets())
+  for (const std::string& name : ListLegacyPresets()) {
     ConvertLegacyFile<PresetConverter>(name.c_str());
+  }
 }
 
 #endif  // CFG2XCF_APP_CONVERSIONPASS_H_
