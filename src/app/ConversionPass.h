@@ -25,36 +25,43 @@ std::vector<std::string> ListLegacyPresets();
 // fresh Converter, released before this returns, and deletes the legacy
 // file when LoadLegacy and SaveXml both returned true and the name still
 // refers to the file that was read, unchanged. Memory running out fails
-// this file alone. Never throws.
+// this file alone. True when the legacy file was deleted. Never throws.
 template <typename Converter>
-void ConvertLegacyFile(const char* legacyName) {
+bool ConvertLegacyFile(const char* legacyName) {
   try {
     platform::FileIdentity readFile;
     Converter converter;
-    if (converter.LoadLegacy(legacyName, &readFile) && converter.SaveXml(legacyName)) {
-      platform::CurrentPlatform().DeleteFileIfUnchanged(legacyName, readFile);
-    }
+    return converter.LoadLegacy(legacyName, &readFile) && converter.SaveXml(legacyName) &&
+           platform::CurrentPlatform().DeleteFileIfUnchanged(legacyName, readFile);
   } catch (...) {
-    // The legacy file stays; the next file is converted all the same.
+    return false;  // the legacy file stays; the next file is converted all the same
   }
 }
 
 // Converts the client configuration of the current directory, then every
 // preset in its preset folder, each on its own (see ConvertLegacyFile).
-// Temporaries an interrupted run left in either folder are deleted first.
-// Failures leave their legacy file and the run goes on. The current
+// Temporaries an interrupted run left in either folder are deleted first;
+// the deletes of legacy files in a folder are made durable once its work is
+// done. Failures leave their legacy file and the run goes on. The current
 // directory is the same afterwards. Throws only when memory runs out.
 template <typename ClientConverter, typename PresetConverter>
 void RunConversionPass() {
+  // A folder sync after the deletes makes them durable: a power cut could
+  // otherwise bring a legacy file back, which a later run would convert over
+  // the settings saved since. One sync covers every delete in its folder.
+  platform::Platform& fs = platform::CurrentPlatform();
   platform::RemoveLeftoverTemporaries();
-  ConvertLegacyFile<ClientConverter>(kClientConfigFile);
+  if (ConvertLegacyFile<ClientConverter>(kClientConfigFile)) fs.SyncDirectoryOf(kClientConfigFile);
 
   const CurrentDirGuard presetFolder(kPresetFolder);
   if (!presetFolder.Entered()) return;
   platform::RemoveLeftoverTemporaries();
-  for (const std::string& name : ListLegacyPresets()) {
-    ConvertLegacyFile<PresetConverter>(name.c_str());
+  const std::vector<std::string> presets = ListLegacyPresets();
+  const std::string* deleted = nullptr;
+  for (const std::string& name : presets) {
+    if (ConvertLegacyFile<PresetConverter>(name.c_str())) deleted = &name;
   }
+  if (deleted != nullptr) fs.SyncDirectoryOf(deleted->c_str());
 }
 
 #endif  // CFG2XCF_APP_CONVERSIONPASS_H_

@@ -72,6 +72,9 @@ TEST(PassPowerCutSweepTest, EveryCutLeavesEachFileOrItsDocumentAndARerunComplete
     MemoryPlatform fs(before);
     RunPass();
     ASSERT_EQ(fs.Contents(), converted);  // converted as on the native platform
+    // Deletes included: no legacy file can come back after a finished run.
+    EXPECT_EQ(fs.Durable(true), converted);
+    EXPECT_EQ(fs.Durable(), converted);
     ASSERT_EQ(converted.files.size(), 4u);
   }
 
