@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "util/String.h"
@@ -63,4 +64,15 @@ std::vector<std::string> ListLegacyPresets() {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   DropCollidingNames(&names);
   return names;
+}
+
+void SyncDeletesBeside(const char* legacyName) {
+  try {
+    String output;
+    if (MakeOutputName(legacyName, &output)) {
+      platform::CurrentPlatform().SyncDirectoryOf(output.GetText());
+    }
+  } catch (const std::bad_alloc&) {
+    // The deletes become durable with the file system's own writing.
+  }
 }

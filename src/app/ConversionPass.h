@@ -38,6 +38,13 @@ bool ConvertLegacyFile(const char* legacyName) {
   }
 }
 
+// Makes the deletes in the current directory durable by a sync of the
+// folder, named through the document that replaced `legacyName` there: a
+// folder that may be written but not read is synced through that file.
+// Until then a power cut could bring a deleted legacy file back, and a
+// later run would convert it over the settings saved since. Never throws.
+void SyncDeletesBeside(const char* legacyName);
+
 // Converts the client configuration of the current directory, then every
 // preset in its preset folder, each on its own (see ConvertLegacyFile).
 // Temporaries an interrupted run left in either folder are deleted first;
@@ -46,22 +53,18 @@ bool ConvertLegacyFile(const char* legacyName) {
 // directory is the same afterwards. Throws only when memory runs out.
 template <typename ClientConverter, typename PresetConverter>
 void RunConversionPass() {
-  // A folder sync after the deletes makes them durable: a power cut could
-  // otherwise bring a legacy file back, which a later run would convert over
-  // the settings saved since. One sync covers every delete in its folder.
-  platform::Platform& fs = platform::CurrentPlatform();
   platform::RemoveLeftoverTemporaries();
-  if (ConvertLegacyFile<ClientConverter>(kClientConfigFile)) fs.SyncDirectoryOf(kClientConfigFile);
+  if (ConvertLegacyFile<ClientConverter>(kClientConfigFile)) SyncDeletesBeside(kClientConfigFile);
 
   const CurrentDirGuard presetFolder(kPresetFolder);
   if (!presetFolder.Entered()) return;
   platform::RemoveLeftoverTemporaries();
   const std::vector<std::string> presets = ListLegacyPresets();
-  const std::string* deleted = nullptr;
+  const std::string* deleted = nullptr;  // one sync covers every delete
   for (const std::string& name : presets) {
     if (ConvertLegacyFile<PresetConverter>(name.c_str())) deleted = &name;
   }
-  if (deleted != nullptr) fs.SyncDirectoryOf(deleted->c_str());
+  if (deleted != nullptr) SyncDeletesBeside(deleted->c_str());
 }
 
 #endif  // CFG2XCF_APP_CONVERSIONPASS_H_

@@ -172,9 +172,9 @@ bool ClientConfig::LoadLegacy(const char* legacyName, platform::FileIdentity* re
     // A converted configuration always saves on exit, whatever the legacy
     // file held.
     autosaveconfigonexit = 1;
-    // A read error is not the end of the file: the fields after it were
-    // never seen.
-    if (in.HadReadError()) return false;
+    // A read error is not the end of the file, and a file written while it
+    // was read holds neither version: either way the legacy file stays.
+    if (!in.ReadIntact()) return false;
     if (readFile != nullptr) *readFile = in.Identity();
     return true;
   } catch (...) {

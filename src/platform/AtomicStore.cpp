@@ -37,10 +37,10 @@ uint32_t NextTemporaryNumber() {
 
 // The name of a temporary for `path`: ".cfg2xcf-<number>.tmp" in the same
 // folder. It is short, so that it fits wherever the target's name fits, and
-// never ends in a legacy suffix. Whatever precedes the last separator of
-// either kind is kept: a folder, or on POSIX part of a name in this folder.
+// never ends in a legacy suffix. Whatever precedes the last separator is
+// kept: the folder.
 std::string TemporaryName(const std::string& path, uint32_t number) {
-  const size_t separator = path.find_last_of("/\\");
+  const size_t separator = path.find_last_of(kPathSeparators);
   const size_t folderLength = separator == std::string::npos ? 0 : separator + 1;
   return path.substr(0, folderLength) + kTemporaryPrefix + std::to_string(number) +
          kTemporarySuffix;

@@ -45,13 +45,22 @@ struct FileIdentity {
   uint64_t volume = 0;
   uint64_t index = 0;
   int64_t size = -1;  // -1: no file was recorded
-  int64_t modified = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
 
   bool operator==(const FileIdentity& other) const {
     return volume == other.volume && index == other.index && size == other.size &&
-           modified == other.modified;
+           modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
   }
 };
+
+// The characters that end a folder's name in a path.
+#ifdef _WIN32
+constexpr char kPathSeparators[] = "/\\";
+#else
+constexpr char kPathSeparators[] = "/";
+#endif
 
 // What an existing output path is, as far as replacing it matters.
 enum class TargetKind {
@@ -107,6 +116,9 @@ class Platform {
   virtual FileHandle OpenForReading(const char* name, FileIdentity* identity) = 0;
   // Reads up to `size` bytes; `*done` is 0 at the end of the file.
   virtual IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) = 0;
+  // Describes the open file `file` as it is now, as OpenForReading did when
+  // it opened it.
+  virtual bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) = 0;
 
   virtual TargetKind InspectTarget(const char* path, FileAttributes* attributes) = 0;
   // Creates `path` exclusively (never over an existing name, never through a

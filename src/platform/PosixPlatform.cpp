@@ -35,7 +35,8 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.volume = static_cast<uint64_t>(info.st_dev);
   identity.index = static_cast<uint64_t>(info.st_ino);
   identity.size = static_cast<int64_t>(info.st_size);
-  identity.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  identity.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  identity.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
   return identity;
 }
 
@@ -47,6 +48,18 @@ bool SyncFileSystemOf(int fd) {
   (void)fd;
   return false;
 #endif
+}
+
+// The mode `attributes` gives the open file `fd`, less a set-user-ID or
+// set-group-ID bit whose owner or group the file could not be given: the
+// bit would then lend the rights of this process to whoever runs the file.
+mode_t ModeFor(int fd, const FileAttributes& attributes) {
+  mode_t mode = static_cast<mode_t>(attributes.mode);
+  struct stat info;
+  const bool known = fstat(fd, &info) == 0;
+  if (!known || static_cast<int64_t>(info.st_uid) != attributes.owner) mode &= ~S_ISUID;
+  if (!known || static_cast<int64_t>(info.st_gid) != attributes.group) mode &= ~S_ISGID;
+  return mode;
 }
 
 // Folder part of `path`: everything before its last slash, "." when none.
@@ -128,6 +141,13 @@ class PosixPlatform final : public Platform {
     return StatusOf(read(Descriptor(file), buffer, size), done);
   }
 
+  bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override {
+    struct stat info;
+    if (fstat(Descriptor(file), &info) != 0) return false;
+    *identity = IdentityOf(info);
+    return true;
+  }
+
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
     struct stat info;
     if (lstat(path, &info) != 0) return errno == ENOENT ? TargetKind::kMissing : TargetKind::kOther;
@@ -157,7 +177,7 @@ class PosixPlatform final : public Platform {
       if (fchown(fd, static_cast<uid_t>(attributes.owner), static_cast<gid_t>(attributes.group)) !=
           0) {
       }
-      if (fchmod(fd, static_cast<mode_t>(attributes.mode)) != 0) {
+      if (fchmod(fd, ModeFor(fd, attributes)) != 0) {
         close(fd);
         unlink(path);
         return FileHandle{};
@@ -171,8 +191,7 @@ class PosixPlatform final : public Platform {
   }
 
   bool RestoreMode(FileHandle file, const FileAttributes& attributes) override {
-    return !attributes.present ||
-           fchmod(Descriptor(file), static_cast<mode_t>(attributes.mode)) == 0;
+    return !attributes.present || fchmod(Descriptor(file), ModeFor(Descriptor(file), attributes)) == 0;
   }
 
   bool Sync(FileHandle file) override { return fsync(Descriptor(file)) == 0; }

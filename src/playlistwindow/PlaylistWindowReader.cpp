@@ -185,9 +185,9 @@ bool PlaylistWindowConfig::LoadLegacy(const char* legacyName, platform::FileIden
     ReadColour(&in, &sublisttextcolor);
     ReadColour(&in, &sublistbackcolor);
     modified = 0;
-    // A read error is not the end of the file: the fields after it were
-    // never seen.
-    if (in.HadReadError()) return false;
+    // A read error is not the end of the file, and a file written while it
+    // was read holds neither version: either way the legacy file stays.
+    if (!in.ReadIntact()) return false;
     if (readFile != nullptr) *readFile = in.Identity();
     return true;
   } catch (...) {

@@ -28,6 +28,12 @@ LegacyStream::~LegacyStream() {
   if (file_.IsOpen()) platform::CurrentPlatform().Close(file_);
 }
 
+bool LegacyStream::ReadIntact() const {
+  platform::FileIdentity now;
+  return file_.IsOpen() && !readError_ &&
+         platform::CurrentPlatform().IdentifyOpenFile(file_, &now) && now == identity_;
+}
+
 bool LegacyStream::Refill() {
   platform::Platform& fs = platform::CurrentPlatform();
   size_t done = 0;

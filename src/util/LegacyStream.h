@@ -37,6 +37,11 @@ class LegacyStream {
   // Whether the file could not be read to its end or to the last field
   // asked for; a reader that sees it must not report success.
   bool HadReadError() const { return readError_; }
+  // Whether what was read is one whole state of the file: no read failed,
+  // and the file is still the one opened, unchanged since (another program
+  // writing it meanwhile would have given a mix of two versions). A reader
+  // reports success only when this holds at its end.
+  bool ReadIntact() const;
   // The file that was opened, as it was then (size -1 when none was).
   const platform::FileIdentity& Identity() const { return identity_; }
 

@@ -74,6 +74,9 @@ class UnsyncedPlatform : public platform::Platform {
   bool RestoreMode(platform::FileHandle file, const platform::FileAttributes& attributes) override {
     return native_.RestoreMode(file, attributes);
   }
+  bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override {
+    return native_.IdentifyOpenFile(file, identity);
+  }
   bool Close(platform::FileHandle file) override { return native_.Close(file); }
   bool Rename(const char* from, const char* to) override { return native_.Rename(from, to); }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,10 +64,10 @@ ino_t InodeOf(const fs::path& path) {
   return info.st_ino;
 }
 
-// The native platform, with another program acting whenever a document has
-// been stored (its folder synced), before the run decides on the legacy
-// file. `meddle` gets the document's path, relative to the current
-// directory.
+// The native platform, with another program acting once a document has
+// been stored (its folder synced the first time), before the run decides on
+// the legacy file. `meddle` gets the document's path, relative to the
+// current directory.
 class MeddlingPlatform : public FaultyPlatform {
  public:
   explicit MeddlingPlatform(std::function<void(const std::string&)> meddle)
@@ -74,12 +75,13 @@ class MeddlingPlatform : public FaultyPlatform {
 
   bool SyncDirectoryOf(const char* path) override {
     const bool synced = FaultyPlatform::SyncDirectoryOf(path);
-    meddle_(path);
+    if (stored_.insert(path).second) meddle_(path);
     return synced;
   }
 
  private:
   std::function<void(const std::string&)> meddle_;
+  std::set<std::string> stored_;
 };
 
 template <typename Converter>
@@ -147,6 +149,35 @@ TEST_F(LegacyFileDeletionTest, AReadErrorAnywhereKeepsTheFile) {
     }
     RunPass();  // read in full, the same file converts
     EXPECT_EQ(ListFolder(c.folder), Names{WithSuffix(c.name, ".xcf")});
+  }
+}
+
+// Another program writes the legacy file in place while the run reads it:
+// what was read mixes two versions, so nothing is stored and the file stays
+// for the next run.
+TEST_F(LegacyFileDeletionTest, AFileWrittenWhileItIsReadStays) {
+  LegacyClientConfig client;
+  client.pattern1.assign(60, std::string(1000, 'p'));  // four read blocks
+  PlaylistWindowLegacy preset;
+  preset.fields.assign(60, LegacyColumn{std::string(1000, 'c'), 100, 0});
+  fs::create_directory("userpresets");
+  const std::pair<std::string, std::string> files[] = {
+      {"jarvui.cfg", LegacyClientConfigBytes(client)},
+      {"userpresets/big.cfg", preset.Bytes()},
+  };
+  for (const auto& [path, bytes] : files) {
+    SCOPED_TRACE(path);
+    for (const int nth : {1, 2, 4}) {
+      WriteFile(path, bytes);
+      {
+        FaultyPlatform writing(Fault::kWrittenWhileRead, nth);
+        RunPass();
+      }
+      EXPECT_EQ(ReadFile(path), bytes + "x");
+      EXPECT_FALSE(fs::exists(WithSuffix(path, ".xcf")));
+    }
+    RunPass();  // read whole, the file converts
+    EXPECT_FALSE(fs::exists(path));
   }
 }
 

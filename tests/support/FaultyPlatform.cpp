@@ -1,5 +1,6 @@
 #include "support/FaultyPlatform.h"
 
+#include <fstream>
 #include <new>
 
 using platform::FileAttributes;
@@ -77,12 +78,17 @@ bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
 }
 
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity) {
-  return Fails("open") ? FileHandle{} : native_.OpenForReading(name, identity);
+  if (Fails("open")) return FileHandle{};
+  reading_ = name;
+  return native_.OpenForReading(name, identity);
 }
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
   const bool counted = Fails("read");
   const int read = ++reads_;
+  if (fault_ == Fault::kWrittenWhileRead && read == nth_) {
+    std::ofstream(reading_, std::ios::binary | std::ios::app) << 'x';
+  }
   const bool fails = counted || (fault_ == Fault::kReadError && read >= nth_) ||
                      (fault_ == Fault::kReadErrorOnce && read == nth_);
   if (fails || (fault_ == Fault::kInterruptedRead && read <= nth_)) {
@@ -90,6 +96,10 @@ IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
     return fails ? IoStatus::kFailed : IoStatus::kInterrupted;
   }
   return native_.Read(file, buffer, size, done);
+}
+
+bool FaultyPlatform::IdentifyOpenFile(FileHandle file, platform::FileIdentity* identity) {
+  return !Fails("identify") && native_.IdentifyOpenFile(file, identity);
 }
 
 TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attributes) {

@@ -46,6 +46,8 @@ class FaultyPlatform : public platform::Platform {
     kInterruptedRead,     // the first nth reads are interrupted, later ones work
     kReadError,           // the nth read and every later one fail
     kReadErrorOnce,       // the nth read fails, later ones work
+    kWrittenWhileRead,    // before the nth read, another program appends a
+                          // byte to the file last opened for reading
     kDelete,              // every delete fails, deleting nothing
     kUnwritableTarget,    // an existing output file counts as one the process
                           // may not open for writing
@@ -73,6 +75,7 @@ class FaultyPlatform : public platform::Platform {
   platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
+  bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
@@ -106,6 +109,7 @@ class FaultyPlatform : public platform::Platform {
   int nth_;
   int writes_ = 0;
   int reads_ = 0;
+  std::string reading_;  // the file last opened for reading
   int operations_ = 0;
   std::string nthOperation_;
 };

@@ -190,7 +190,7 @@ FileIdentity MemoryPlatform::IdentityOf(const File& file) {
   identity.volume = 1;
   identity.index = file.index;
   identity.size = static_cast<int64_t>(file.bytes.size());
-  identity.modified = file.writes;
+  identity.modifiedSeconds = file.writes;
   return identity;
 }
 
@@ -285,6 +285,14 @@ IoStatus MemoryPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
   std::memcpy(buffer, bytes.data() + std::min(open->position, bytes.size()), *done);
   open->position += *done;
   return IoStatus::kOk;
+}
+
+bool MemoryPlatform::IdentifyOpenFile(FileHandle file, FileIdentity* identity) {
+  const Operation operation(this, "identify");
+  Open* open = FindFile(file, "identify", false);
+  if (open == nullptr) return false;
+  *identity = IdentityOf(*open->file);
+  return true;
 }
 
 TargetKind MemoryPlatform::InspectTarget(const char* path, FileAttributes* attributes) {

@@ -75,6 +75,7 @@ class MemoryPlatform : public platform::Platform {
   platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
+  bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,

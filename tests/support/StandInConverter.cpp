@@ -16,7 +16,7 @@ bool StandInConverter::LoadLegacy(const char* name, platform::FileIdentity* read
     LegacyStream in(name);
     if (!in.MatchSignature(kSignature)) return false;
     in.ReadString(&text_, kLegacyStringLimit);
-    if (in.HadReadError()) return false;
+    if (!in.ReadIntact()) return false;
     if (readFile != nullptr) *readFile = in.Identity();
     return true;
   } catch (...) {
