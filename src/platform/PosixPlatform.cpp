@@ -191,7 +191,8 @@ class PosixPlatform final : public Platform {
   }
 
   bool RestoreMode(FileHandle file, const FileAttributes& attributes) override {
-    return !attributes.present || fchmod(Descriptor(file), ModeFor(Descriptor(file), attributes)) == 0;
+    return !attributes.present ||
+           fchmod(Descriptor(file), ModeFor(Descriptor(file), attributes)) == 0;
   }
 
   bool Sync(FileHandle file) override { return fsync(Descriptor(file)) == 0; }

@@ -128,4 +128,15 @@ TEST_F(AtomicStoreTest, PathInAnotherFolder) {
   EXPECT_EQ(ListFolder("sub"), std::vector<std::string>{"out.xcf"});
 }
 
+// A backslash is part of a name on POSIX, not a separator: the temporary
+// still lies bare in the folder, where leftovers are looked for.
+TEST_F(AtomicStoreTest, TemporaryOfANameWithABackslashLiesBareInTheFolder) {
+  FaultyPlatform logging(Fault::kNone);
+  EXPECT_TRUE(Store("my\\party.xcf"));
+  ASSERT_FALSE(logging.calls.empty());
+  const std::string temporary = logging.calls.front().substr(std::strlen("create "));
+  EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;
+  EXPECT_EQ(ReadFile("my\\party.xcf"), kDocument);
+}
+
 }  // namespace

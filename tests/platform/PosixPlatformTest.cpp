@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/ConversionPass.h"
 #include "platform/AtomicStore.h"
@@ -33,6 +34,19 @@ mode_t ModeOf(const char* path) {
   EXPECT_EQ(stat(path, &info), 0) << path;
   return info.st_mode & 07777;
 }
+
+// The native platform, noting the paths whose folder sync failed.
+class FailedFolderSyncs : public FaultyPlatform {
+ public:
+  FailedFolderSyncs() : FaultyPlatform(Fault::kNone) {}
+  bool SyncDirectoryOf(const char* path) override {
+    const bool synced = FaultyPlatform::SyncDirectoryOf(path);
+    if (!synced) failed.push_back(path);
+    return synced;
+  }
+
+  std::vector<std::string> failed;
+};
 
 class PosixPlatformTest : public ::testing::Test {
  protected:
@@ -97,6 +111,43 @@ TEST_F(PosixPlatformTest, ReplacedFileKeepsItsSetIdBits) {
     }
   };
   EXPECT_TRUE(RunUnprivileged(folder_.path(), bitsAreKept));
+}
+
+// A set-id bit goes only with the owner or group it was set for: a user who
+// replaces another's file cannot give it away, so the new file, which is
+// the user's, loses the bit rather than lend the user's rights.
+TEST_F(PosixPlatformTest, SetIdBitsAreDroppedWithAnOwnerThatCannotBeKept) {
+  fs::create_directories("shared");
+  fs::create_directories("mine");
+  fs::permissions("shared", fs::perms::all);  // anyone may replace files here
+  WriteFile("shared/out.xcf", "another user's");
+  ASSERT_EQ(chmod("shared/out.xcf", 06777), 0);
+  const mode_t expected = geteuid() == 0 ? 0777 : 06777;  // the same owner keeps them
+  EXPECT_TRUE(RunUnprivileged(folder_.path() / "mine", [expected] {
+    EXPECT_TRUE(Store("shared/out.xcf"));
+    EXPECT_EQ(ReadFile("shared/out.xcf"), kDocument);
+    EXPECT_EQ(ModeOf("shared/out.xcf"), expected);
+  }));
+}
+
+// Far-off modification times are recorded as they are.
+TEST_F(PosixPlatformTest, FileWithAFarOffModificationTimeIsDeletedAfterItsReading) {
+  for (const time_t seconds : {time_t{10000000000}, time_t{-10000000000}}) {
+    SCOPED_TRACE(seconds);
+    WriteFile("old.cfg", "bytes");
+    const struct timespec times[2] = {{seconds, 999999999}, {seconds, 999999999}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "old.cfg", times, 0), 0);
+    platform::Platform& native = platform::NativePlatform();
+    platform::FileIdentity identity;
+    const platform::FileHandle file = native.OpenForReading("old.cfg", &identity);
+    ASSERT_TRUE(file.IsOpen());
+    platform::FileIdentity now;
+    EXPECT_TRUE(native.IdentifyOpenFile(file, &now));
+    EXPECT_TRUE(now == identity);
+    native.Close(file);
+    EXPECT_TRUE(native.DeleteFileIfUnchanged("old.cfg", identity));
+    EXPECT_FALSE(fs::exists("old.cfg"));
+  }
 }
 
 TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {
@@ -202,7 +253,9 @@ TEST_F(PosixPlatformTest, FolderThatCanBeWrittenButNotReadIsConverted) {
   EXPECT_TRUE(RunUnprivileged(client, [&client] {
     ASSERT_EQ(chdir(client.c_str()), 0);
     ASSERT_NE(access(".", R_OK), 0) << "the folder can be read";
+    FailedFolderSyncs syncs;
     RunConversionPass<StandInConverter, StandInConverter>();
+    EXPECT_EQ(syncs.failed, std::vector<std::string>{});  // the deletes' included
   }));
   EXPECT_EQ(ListFolder(client), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
   EXPECT_EQ(ReadFile(client / "jarvui.xcf"), StandInConverter::Converted("main"));
