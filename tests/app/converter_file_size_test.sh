@@ -30,4 +30,3 @@ run_in "$work/client" "$limit"
 diff -r "$sample" "$work/client" >/dev/null || fail "the run under the limit changed the folder"
 run_in "$work/client" unlimited
 diff -r "$work/reference" "$work/client" >/dev/null || fail "the run without the limit differs"
-echo "converter file size limit: 2 passed, 0 failed"

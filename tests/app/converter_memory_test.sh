@@ -60,4 +60,3 @@ for document in default narrow party; do
   cmp -s "$work/reference/userpresets/$document.xcf" "$client/userpresets/$document.xcf" ||
     fail "$document.xcf differs from its conversion on its own"
 done
-echo "converter memory budget: 3 passed, 0 failed"

@@ -25,5 +25,3 @@ mkfifo "$work/fifos/jarvui.cfg" "$work/fifos/userpresets/f.cfg"
 run_in "$work/fifos"
 [ -p "$work/fifos/jarvui.cfg" ] && [ -p "$work/fifos/userpresets/f.cfg" ] || fail "FIFO touched"
 [ "$(ls -A "$work/fifos")" = $'jarvui.cfg\nuserpresets' ] || fail "files appeared"
-
-echo "converter process: 2 passed, 0 failed"

@@ -8,19 +8,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$generator" "$work"
-passed=0 failed=0
+# Every differing seed is named before the test fails.
+failed=false
 while IFS= read -r seed; do
-  if cmp -s "$work/$seed" "$corpus/$seed"; then
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $seed differs from what the generator writes (scripts/make-fuzz-corpus.sh)" >&2
-    failed=$((failed + 1))
-  fi
+  cmp -s "$work/$seed" "$corpus/$seed" && continue
+  echo "FAIL: $seed differs from what the generator writes (scripts/make-fuzz-corpus.sh)" >&2
+  failed=true
 done < <(cd "$work" && find . -type f | sort)
 while IFS= read -r stored; do
   [ -e "$work/$stored" ] && continue
   echo "FAIL: $stored is stored but no longer generated" >&2
-  failed=$((failed + 1))
+  failed=true
 done < <(cd "$corpus" && find . -type f ! -name 'found-*' | sort)
-echo "fuzz corpus: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+! $failed

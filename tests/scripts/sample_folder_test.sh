@@ -20,4 +20,3 @@ expected=$'./jarvui.xcf\n./userpresets/default.xcf\n./userpresets/narrow.xcf\n./
 for document in "$work"/client/jarvui.xcf "$work"/client/userpresets/*.xcf; do
   xmllint --noout "$document" || fail "not well-formed: $document"
 done
-echo "sample folder: 2 passed, 0 failed"
