@@ -4,14 +4,70 @@
 # the stored fuzz corpus). Then it builds the libFuzzer programs and runs
 # each for a bounded time (CFG2XCF_FUZZ_SECONDS, 30 by default), all at
 # once; any finding fails the run.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# It prints a few lines per build: ctest's totals, each failing test with the
+# end of its output and each skipped test with its reason (or the errors of
+# a build that failed). Everything the builds and tests print goes to
+# build/test.log. The exit status is non-zero when a build or a test fails.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+scripts/install-deps.sh || exit 1
+
+log=build/test.log
+step=build/test-step.log
+mkdir -p build
+: >"$log"
+echo "full log: $log"
+
+# run TITLE COMMAND...: runs the command with its output added to the log,
+# and keeps that output in $step too.
+run() {
+  local title=$1 status
+  shift
+  echo "=== $title: $*" >>"$log"
+  "$@" >"$step" 2>&1
+  status=$?
+  cat "$step" >>"$log"
+  return $status
+}
+
+# test_output NUMBER: the output of a test of the last verbose ctest run.
+test_output() { sed -n "s/^$1: //p" "$step"; }
+
+# summarise_tests: ctest's totals, then each failing test with the end of its
+# output and each skipped test with its reason.
+summarise_tests() {
+  local number name reason
+  grep -E '^[0-9]+% tests passed|^No tests were found' "$step"
+  while read -r number name; do
+    echo "FAILED $name"
+    test_output "$number" | tail -n 40 | sed 's/^/    /'
+  done < <(sed -n '/^The following tests FAILED:/,/^$/s/^[[:space:]]*\([0-9][0-9]*\) - \(.*\)$/\1 \2/p' "$step")
+  while read -r number name; do
+    reason=$(test_output "$number" | sed -n '/: Skipped$/,/\[  SKIPPED \]/{/: Skipped$/d;/\[  SKIPPED \]/d;p}')
+    echo "did not run: $name${reason:+: $reason}"
+  done < <(sed -n '/^The following tests did not run:/,/^$/s/^[[:space:]]*\([0-9][0-9]*\) - \(.*\)$/\1 \2/p' "$step")
+}
 
 jobs=$(nproc)
+failed=false
 for preset in gcc clang-asan clang-fuzz; do
-  echo "=== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  started=$SECONDS
+  if ! run "$preset" cmake --preset "$preset"; then
+    echo "=== $preset: configuring FAILED"
+    tail -n 20 "$step"
+    failed=true
+    continue
+  fi
+  if ! run "$preset" cmake --build --preset "$preset" -j "$jobs"; then
+    echo "=== $preset: build FAILED"
+    grep -A 20 '^FAILED: ' "$step" | head -n 60
+    failed=true
+    continue
+  fi
+  built=$((SECONDS - started))
+  run "$preset" ctest --preset "$preset" -j "$jobs" --no-tests=error --verbose || failed=true
+  echo "=== $preset: built in $built s, tested in $((SECONDS - started - built)) s"
+  summarise_tests
 done
+rm -f "$step"
+! $failed
