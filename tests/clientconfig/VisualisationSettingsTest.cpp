@@ -40,6 +40,14 @@ std::string ReadElement(const std::string& bytes) {
   return Element(record);
 }
 
+// Reads `bytes` into `record`, resets it and returns its element.
+template <typename Record>
+std::string ElementAfterReset(const std::string& bytes, Record* record) {
+  Read(bytes, record);
+  record->Reset();
+  return Element(*record);
+}
+
 template <typename Block>
 std::string BlockBytes(const Block& block) {
   LegacyBytes out;
@@ -197,37 +205,24 @@ TEST_F(VisualisationSettingsTest, ColourSchemeLengthLimit) {
 // default element written by hand.
 TEST_F(VisualisationSettingsTest, ResetRestoresEveryDefault) {
   WaveScopeSettings wave;
-  Read(BlockBytes(kDistinctWaveScope), &wave);
-  wave.Reset();
-  EXPECT_EQ(Element(wave), kDefaultWaveScope);
-
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctWaveScope), &wave), kDefaultWaveScope);
   LevelMeterSettings level;
-  Read(BlockBytes(kDistinctLevelMeter), &level);
-  level.Reset();
-  EXPECT_EQ(Element(level), kDefaultLevelMeter);
-
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctLevelMeter), &level), kDefaultLevelMeter);
   FrequencyScopeSettings frequency;
-  Read(BlockBytes(kDistinctFrequencyScope), &frequency);
   frequency.minDB = 1;
   frequency.maxDB = 2;
   frequency.maxfrequency = 3;
-  frequency.Reset();
-  EXPECT_EQ(Element(frequency), kDefaultFrequencyScope);
-
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctFrequencyScope), &frequency),
+            kDefaultFrequencyScope);
   SonogramSettings sonogram;
-  Read(BlockBytes(kDistinctSonogram), &sonogram);
   sonogram.ClearViewWhenFull = 1;
   sonogram.SameAxis = 1;
   sonogram.MinDB = 1;
   sonogram.MaxDB = 2;
   sonogram.maxFrequency = 3;
-  sonogram.Reset();
-  EXPECT_EQ(Element(sonogram), kDefaultSonogram);
-
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctSonogram), &sonogram), kDefaultSonogram);
   StereoScopeSettings stereo;
-  Read(BlockBytes(kDistinctStereoScope), &stereo);
-  stereo.Reset();
-  EXPECT_EQ(Element(stereo), kDefaultStereoScope);
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctStereoScope), &stereo), kDefaultStereoScope);
 }
 
 }  // namespace
