@@ -42,150 +42,179 @@ void AddRecentElements(XmlWriter* writer, const char* name, const LockedList<Rec
   }
 }
 
+// The values of one preset, after its name and "active".
+void AddPresetValues(XmlWriter* writer, const EqualizerPreset& preset) {
+  writer->AddIntAttribute("gain1", preset.gain1);
+  writer->AddIntAttribute("gain2", preset.gain2);
+  writer->AddIntAttribute("gain3", preset.gain3);
+  writer->AddIntAttribute("gain4", preset.gain4);
+  writer->AddIntAttribute("gain5", preset.gain5);
+  writer->AddIntAttribute("gain6", preset.gain6);
+  writer->AddIntAttribute("gain7", preset.gain7);
+  writer->AddIntAttribute("gain8", preset.gain8);
+  writer->AddIntAttribute("gain9", preset.gain9);
+  writer->AddIntAttribute("gain10", preset.gain10);
+  writer->AddIntAttribute("mastergain", preset.mastergain);
+}
+
+void AddPresetValues(XmlWriter* writer, const ReverbPreset& preset) {
+  writer->AddIntAttribute("room", preset.room);
+  writer->AddIntAttribute("width", preset.width);
+  writer->AddIntAttribute("damp", preset.damp);
+  writer->AddIntAttribute("drywet", preset.drywet);
+}
+
+// One element per preset. "active" marks the preset whose position (from 0)
+// is `active`; an index outside the list marks none.
+template <typename Preset>
+void AddPresetElements(XmlWriter* writer, const char* name, const LockedList<Preset>& list,
+                       int32_t active) {
+  int32_t position = 0;
+  for (const Preset* item = list.head; item != nullptr; item = Next(item)) {
+    writer->BeginElement(name);
+    writer->AddAttribute("name", item->name.GetText());
+    writer->AddBoolAttribute("active", position == active);
+    AddPresetValues(writer, *item);
+    writer->EndElement();
+    ++position;
+  }
+}
+
+void AddUi(XmlWriter* writer, const ClientConfig& config) {
+  writer->BeginElement("ui");
+  writer->AddAttribute("layoutdir", config.layoutdir.GetText());
+  writer->AddAttribute("presetsdir", config.presetsdir.GetText());
+  writer->AddAttribute("skindir", config.skindir.GetText());
+  writer->AddAttribute("skinname", config.skinname.GetText());
+  writer->AddAttribute("themename", config.themename.GetText());
+  writer->AddAttribute("layoutname", config.layoutname.GetText());
+  writer->AddAttribute("lastprimarylistname", config.lastprimarylistname.GetText());
+  const int32_t(&position)[4] = config.configwindowposition;
+  writer->AddRectAttribute("configwindowposition",
+                           XmlRect{position[0], position[1], position[2], position[3]});
+  writer->EndElement();
+}
+
+void AddFlags(XmlWriter* writer, const ClientConfig& config) {
+  writer->BeginElement("flags");
+  writer->AddBoolAttribute("relativepaths", config.relativepaths);
+  writer->AddBoolAttribute("assigndefaultduration", config.assigndefaultduration);
+  writer->AddBoolAttribute("storevolume", config.storevolume);
+  writer->AddBoolAttribute("restorevolume", config.restorevolume);
+  writer->AddBoolAttribute("removeunidentified", config.removeunidentified);
+  writer->AddBoolAttribute("removecorrupt", config.removecorrupt);
+  writer->AddBoolAttribute("removeunloadable", config.removeunloadable);
+  writer->AddBoolAttribute("autoevaluate", config.autoevaluate);
+  writer->AddBoolAttribute("lowercasesongname", config.lowercasesongname);
+  writer->AddBoolAttribute("uppercasefirstletter", config.uppercasefirstletter);
+  writer->AddBoolAttribute("stripleadingspaces", config.stripleadingspaces);
+  writer->AddBoolAttribute("autosaveconfigonexit", config.autosaveconfigonexit);
+  writer->AddBoolAttribute("advancedsearch", config.advancedsearch);
+  writer->AddBoolAttribute("recordplaylist", config.recordplaylist);
+  writer->AddBoolAttribute("playsubsongs", config.playsubsongs);
+  writer->AddBoolAttribute("randomplay", config.randomplay);
+  writer->AddBoolAttribute("randomsubsong", config.randomsubsong);
+  writer->AddBoolAttribute("restoreplaylistsviews", config.restoreplaylistsviews);
+  writer->AddBoolAttribute("advancedcustomization", config.advancedcustomization);
+  writer->AddBoolAttribute("overwritevolume", config.overwritevolume);
+  writer->AddBoolAttribute("warnremovenode", config.warnremovenode);
+  writer->AddBoolAttribute("warnreevaluate", config.warnreevaluate);
+  writer->AddIntAttribute("stickyness", config.stickyness);
+  writer->AddBoolAttribute("warn_removesublists", config.warn_removesublists);
+  writer->AddBoolAttribute("createsublistsfordirectories", config.createsublistsfordirectories);
+  writer->AddBoolAttribute("createsublistsforarchives", config.createsublistsforarchives);
+  writer->AddBoolAttribute("createsublistsforsubsongs", config.createsublistsforsubsongs);
+  writer->AddBoolAttribute("createsublistsforcuesheets", config.createsublistsforcuesheets);
+  writer->AddBoolAttribute("abbreviatenumbers", config.abbreviatenumbers);
+  writer->EndElement();
+}
+
+void AddMisc(XmlWriter* writer, const ClientConfig& config) {
+  writer->BeginElement("misc");
+  writer->AddIntAttribute("onstartup", config.onstartup);
+  writer->AddIntAttribute("stoponnumerrors", config.stoponnumerrors);
+  writer->AddIntAttribute("calcnumetas", config.calcnumetas);
+  writer->AddIntAttribute("baserepeat", config.baserepeat);
+  writer->AddIntAttribute("pattern_mode", config.pattern_mode);
+  writer->AddIntAttribute("repeatmode", config.repeatmode);
+  writer->AddIntAttribute("sortmode", config.sortmode);
+  writer->AddAttribute("filenamepattern", config.filenamepattern.GetText());
+  writer->EndElement();
+}
+
+void AddSearch(XmlWriter* writer, const ClientConfig& config) {
+  writer->BeginElement("search");
+  writer->AddIntAttribute("resultmode", config.resultmode);
+  writer->AddIntAttribute("rangemode", config.rangemode);
+  writer->AddBoolAttribute("casesensitive", config.casesensitive);
+  writer->AddIntAttribute("matchmode", config.matchmode);
+  writer->AddIntAttribute("x", config.x);
+  writer->AddIntAttribute("y", config.y);
+  AddValueElements(writer, "column", config.column);
+  AddValueElements(writer, "relation", config.relation);
+  AddValueElements(writer, "usage", config.usage);
+  AddTextElements(writer, "pattern1", config.pattern1);
+  AddTextElements(writer, "pattern2", config.pattern2);
+  AddTextElements(writer, "pattern3", config.pattern3);
+  AddTextElements(writer, "pattern4", config.pattern4);
+  writer->EndElement();
+}
+
+void AddTimer(XmlWriter* writer, const ClientConfig& config) {
+  writer->BeginElement("timer");
+  writer->AddBoolAttribute("forceifhung", config.forceifhung);
+  writer->AddBoolAttribute("forceshutdown", config.forceshutdown);
+  writer->AddBoolAttribute("respectplaylists", config.respectplaylists);
+  writer->AddBoolAttribute("respectminutes", config.respectminutes);
+  writer->AddBoolAttribute("respectsongends", config.respectsongends);
+  writer->AddBoolAttribute("warn", config.warn);
+  writer->AddIntAttribute("numseconds", config.numseconds);
+  writer->AddIntAttribute("numminutes", config.numminutes);
+  writer->AddIntAttribute("numsongends", config.numsongends);
+  writer->AddIntAttribute("numplaylists", config.numplaylists);
+  writer->AddIntAttribute("shutdownmode", config.shutdownmode);
+  writer->EndElement();
+}
+
+// The recent lists and the presets, one element per item.
+void AddLists(XmlWriter* writer, const ClientConfig& config) {
+  AddRecentElements(writer, "recentplaylist", config.recentplaylist);
+  AddRecentElements(writer, "recentfile", config.recentfile);
+  AddPresetElements(writer, "equalizer", config.equalizer, config.activeequalizer);
+  AddPresetElements(writer, "reverb", config.reverb, config.activereverb);
+}
+
+void AddPlugIns(XmlWriter* writer, const ClientConfig& config) {
+  config.wavescope.WriteXml(writer);
+  config.levelmeter.WriteXml(writer);
+  config.frequencyscope.WriteXml(writer);
+  config.sonogram.WriteXml(writer);
+  config.stereoscope.WriteXml(writer);
+}
+
+void AddInfoDump(XmlWriter* writer, const ClientConfig& config) {
+  writer->BeginElement("infodump");
+  writer->AddBoolAttribute("active", config.infodumpactive);
+  writer->AddAttribute("template", config.infodumptemplate.GetText());
+  writer->AddAttribute("filename", config.infodumpfilename.GetText());
+  writer->AddIntAttribute("backlog", config.backlog);
+  writer->AddAttribute("traytemplate", config.traytemplate.GetText());
+  writer->EndElement();
+}
+
 }  // namespace
 
 void ClientConfig::AddDocument(XmlWriter* writer) const {
   BeginDocument(writer, kRootElement);
-
-  writer->BeginElement("ui");
-  writer->AddAttribute("layoutdir", layoutdir.GetText());
-  writer->AddAttribute("presetsdir", presetsdir.GetText());
-  writer->AddAttribute("skindir", skindir.GetText());
-  writer->AddAttribute("skinname", skinname.GetText());
-  writer->AddAttribute("themename", themename.GetText());
-  writer->AddAttribute("layoutname", layoutname.GetText());
-  writer->AddAttribute("lastprimarylistname", lastprimarylistname.GetText());
-  writer->AddRectAttribute("configwindowposition",
-                           XmlRect{configwindowposition[0], configwindowposition[1],
-                                   configwindowposition[2], configwindowposition[3]});
-  writer->EndElement();
-
-  writer->BeginElement("flags");
-  writer->AddBoolAttribute("relativepaths", relativepaths);
-  writer->AddBoolAttribute("assigndefaultduration", assigndefaultduration);
-  writer->AddBoolAttribute("storevolume", storevolume);
-  writer->AddBoolAttribute("restorevolume", restorevolume);
-  writer->AddBoolAttribute("removeunidentified", removeunidentified);
-  writer->AddBoolAttribute("removecorrupt", removecorrupt);
-  writer->AddBoolAttribute("removeunloadable", removeunloadable);
-  writer->AddBoolAttribute("autoevaluate", autoevaluate);
-  writer->AddBoolAttribute("lowercasesongname", lowercasesongname);
-  writer->AddBoolAttribute("uppercasefirstletter", uppercasefirstletter);
-  writer->AddBoolAttribute("stripleadingspaces", stripleadingspaces);
-  writer->AddBoolAttribute("autosaveconfigonexit", autosaveconfigonexit);
-  writer->AddBoolAttribute("advancedsearch", advancedsearch);
-  writer->AddBoolAttribute("recordplaylist", recordplaylist);
-  writer->AddBoolAttribute("playsubsongs", playsubsongs);
-  writer->AddBoolAttribute("randomplay", randomplay);
-  writer->AddBoolAttribute("randomsubsong", randomsubsong);
-  writer->AddBoolAttribute("restoreplaylistsviews", restoreplaylistsviews);
-  writer->AddBoolAttribute("advancedcustomization", advancedcustomization);
-  writer->AddBoolAttribute("overwritevolume", overwritevolume);
-  writer->AddBoolAttribute("warnremovenode", warnremovenode);
-  writer->AddBoolAttribute("warnreevaluate", warnreevaluate);
-  writer->AddIntAttribute("stickyness", stickyness);
-  writer->AddBoolAttribute("warn_removesublists", warn_removesublists);
-  writer->AddBoolAttribute("createsublistsfordirectories", createsublistsfordirectories);
-  writer->AddBoolAttribute("createsublistsforarchives", createsublistsforarchives);
-  writer->AddBoolAttribute("createsublistsforsubsongs", createsublistsforsubsongs);
-  writer->AddBoolAttribute("createsublistsforcuesheets", createsublistsforcuesheets);
-  writer->AddBoolAttribute("abbreviatenumbers", abbreviatenumbers);
-  writer->EndElement();
-
+  AddUi(writer, *this);
+  AddFlags(writer, *this);
   writer->AddElement("convertchars", convertchars.GetText());
-
-  writer->BeginElement("misc");
-  writer->AddIntAttribute("onstartup", onstartup);
-  writer->AddIntAttribute("stoponnumerrors", stoponnumerrors);
-  writer->AddIntAttribute("calcnumetas", calcnumetas);
-  writer->AddIntAttribute("baserepeat", baserepeat);
-  writer->AddIntAttribute("pattern_mode", pattern_mode);
-  writer->AddIntAttribute("repeatmode", repeatmode);
-  writer->AddIntAttribute("sortmode", sortmode);
-  writer->AddAttribute("filenamepattern", filenamepattern.GetText());
-  writer->EndElement();
-
-  writer->BeginElement("search");
-  writer->AddIntAttribute("resultmode", resultmode);
-  writer->AddIntAttribute("rangemode", rangemode);
-  writer->AddBoolAttribute("casesensitive", casesensitive);
-  writer->AddIntAttribute("matchmode", matchmode);
-  writer->AddIntAttribute("x", x);
-  writer->AddIntAttribute("y", y);
-  AddValueElements(writer, "column", column);
-  AddValueElements(writer, "relation", relation);
-  AddValueElements(writer, "usage", usage);
-  AddTextElements(writer, "pattern1", pattern1);
-  AddTextElements(writer, "pattern2", pattern2);
-  AddTextElements(writer, "pattern3", pattern3);
-  AddTextElements(writer, "pattern4", pattern4);
-  writer->EndElement();
-
-  writer->BeginElement("timer");
-  writer->AddBoolAttribute("forceifhung", forceifhung);
-  writer->AddBoolAttribute("forceshutdown", forceshutdown);
-  writer->AddBoolAttribute("respectplaylists", respectplaylists);
-  writer->AddBoolAttribute("respectminutes", respectminutes);
-  writer->AddBoolAttribute("respectsongends", respectsongends);
-  writer->AddBoolAttribute("warn", warn);
-  writer->AddIntAttribute("numseconds", numseconds);
-  writer->AddIntAttribute("numminutes", numminutes);
-  writer->AddIntAttribute("numsongends", numsongends);
-  writer->AddIntAttribute("numplaylists", numplaylists);
-  writer->AddIntAttribute("shutdownmode", shutdownmode);
-  writer->EndElement();
-
-  AddRecentElements(writer, "recentplaylist", recentplaylist);
-  AddRecentElements(writer, "recentfile", recentfile);
-
-  // "active" marks the preset whose position (from 0) is the selected
-  // index; an index outside the list marks none.
-  int32_t position = 0;
-  for (const EqualizerPreset* item = equalizer.head; item != nullptr; item = Next(item)) {
-    writer->BeginElement("equalizer");
-    writer->AddAttribute("name", item->name.GetText());
-    writer->AddBoolAttribute("active", position == activeequalizer);
-    writer->AddIntAttribute("gain1", item->gain1);
-    writer->AddIntAttribute("gain2", item->gain2);
-    writer->AddIntAttribute("gain3", item->gain3);
-    writer->AddIntAttribute("gain4", item->gain4);
-    writer->AddIntAttribute("gain5", item->gain5);
-    writer->AddIntAttribute("gain6", item->gain6);
-    writer->AddIntAttribute("gain7", item->gain7);
-    writer->AddIntAttribute("gain8", item->gain8);
-    writer->AddIntAttribute("gain9", item->gain9);
-    writer->AddIntAttribute("gain10", item->gain10);
-    writer->AddIntAttribute("mastergain", item->mastergain);
-    writer->EndElement();
-    ++position;
-  }
-  position = 0;
-  for (const ReverbPreset* item = reverb.head; item != nullptr; item = Next(item)) {
-    writer->BeginElement("reverb");
-    writer->AddAttribute("name", item->name.GetText());
-    writer->AddBoolAttribute("active", position == activereverb);
-    writer->AddIntAttribute("room", item->room);
-    writer->AddIntAttribute("width", item->width);
-    writer->AddIntAttribute("damp", item->damp);
-    writer->AddIntAttribute("drywet", item->drywet);
-    writer->EndElement();
-    ++position;
-  }
-
-  wavescope.WriteXml(writer);
-  levelmeter.WriteXml(writer);
-  frequencyscope.WriteXml(writer);
-  sonogram.WriteXml(writer);
-  stereoscope.WriteXml(writer);
-
-  writer->BeginElement("infodump");
-  writer->AddBoolAttribute("active", infodumpactive);
-  writer->AddAttribute("template", infodumptemplate.GetText());
-  writer->AddAttribute("filename", infodumpfilename.GetText());
-  writer->AddIntAttribute("backlog", backlog);
-  writer->AddAttribute("traytemplate", traytemplate.GetText());
-  writer->EndElement();
-
+  AddMisc(writer, *this);
+  AddSearch(writer, *this);
+  AddTimer(writer, *this);
+  AddLists(writer, *this);
+  AddPlugIns(writer, *this);
+  AddInfoDump(writer, *this);
   writer->EndElement();  // the root
 }
 

@@ -120,6 +120,11 @@ class Platform {
   // it opened it.
   virtual bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) = 0;
 
+  // Tells what `path` names now, without following a link; a path that
+  // cannot be inspected for any reason but being missing is kOther. Only for
+  // kWritable are `*attributes` filled (present, the permission bits with
+  // the set-id and sticky bits, owner and group); for every other kind they
+  // stay as they were.
   virtual TargetKind InspectTarget(const char* path, FileAttributes* attributes) = 0;
   // Creates `path` exclusively (never over an existing name, never through a
   // link) for writing, with `attributes` or the default of a new file.

@@ -50,6 +50,14 @@ bool SyncFileSystemOf(int fd) {
 #endif
 }
 
+// Gives the open file `fd` the owner and group of `attributes`; true when
+// it has them now. Only a privileged process can give a file away; for any
+// other the file simply stays its creator's.
+bool GiveOwner(int fd, const FileAttributes& attributes) {
+  return fchown(fd, static_cast<uid_t>(attributes.owner), static_cast<gid_t>(attributes.group)) ==
+         0;
+}
+
 // The mode `attributes` gives the open file `fd`, less a set-user-ID or
 // set-group-ID bit whose owner or group the file could not be given: the
 // bit would then lend the rights of this process to whoever runs the file.
@@ -172,11 +180,9 @@ class PosixPlatform final : public Platform {
     if (fd < 0) return FileHandle{};
     if (attributes.present) {
       // Owner first: changing it may clear set-id bits that fchmod restores.
-      // Only a privileged process can give the file away; for any other the
-      // new file simply stays its creator's.
-      if (fchown(fd, static_cast<uid_t>(attributes.owner), static_cast<gid_t>(attributes.group)) !=
-          0) {
-      }
+      // Whether it worked needs no answer here: ModeFor reads the owner the
+      // file really has.
+      GiveOwner(fd, attributes);
       if (fchmod(fd, ModeFor(fd, attributes)) != 0) {
         close(fd);
         unlink(path);

@@ -45,8 +45,6 @@ PlaylistWindowConfig::PlaylistWindowConfig(const PlaylistWindowConfig* source) {
   }
 }
 
-PlaylistWindowConfig::~PlaylistWindowConfig() = default;
-
 void PlaylistWindowConfig::SetDefaults() {
   modified = 0;
   extraflag = 0;

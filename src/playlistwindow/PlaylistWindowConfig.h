@@ -22,8 +22,7 @@ class XmlWriter;
 // as read. Colours hold red in bits 0-7, green in 8-15, blue in 16-23; bits
 // 24-31 are kept and copied but never written. The preset owns its texts,
 // its arrays and their elements; no element is ever shared with another
-// preset. Fields are destroyed in reverse order of declaration: the saved
-// arrays first, then the live arrays, then the texts.
+// preset.
 class PlaylistWindowConfig {
  public:
   // Without a source every field takes its default (see the .cpp for the
@@ -32,11 +31,11 @@ class PlaylistWindowConfig {
   explicit PlaylistWindowConfig(const PlaylistWindowConfig* source = nullptr);
   PlaylistWindowConfig(const PlaylistWindowConfig&) = delete;
   PlaylistWindowConfig& operator=(const PlaylistWindowConfig&) = delete;
-  virtual ~PlaylistWindowConfig();
 
   // Makes every field, the state flags and the saved arrays included, a copy
   // of `source`'s; each array gets new elements. Throws std::bad_alloc when
-  // memory runs out, leaving the preset partly copied.
+  // memory runs out, leaving the preset partly copied. Kept for
+  // completeness: the converter never copies a preset.
   PlaylistWindowConfig& CopyFrom(const PlaylistWindowConfig& source);
 
   // Reads the legacy preset `legacyName` (relative to the current

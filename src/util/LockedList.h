@@ -31,7 +31,10 @@ struct ListCursor {
 // Owning, intrusive, doubly linked list of heap elements of type T (derived
 // from ListItem). Items handed to AddTail, AddHead, InsertBefore or
 // InsertAfter belong to the list from then on; Remove hands one back to the
-// caller; RemoveAll and the destructor destroy them as T.
+// caller; RemoveAll and the destructor destroy them as T. The converter
+// only appends with AddTail and walks the links; AddHead, InsertBefore,
+// InsertAfter, Remove, RemoveAll, the cursors and the lock are kept for
+// completeness and never called by it.
 //
 // The operations take no lock: callers sharing a list between threads
 // bracket their accesses with Lock and Unlock (a recursive lock created by

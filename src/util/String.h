@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-// An owned byte string: a heap block holding the text and one NUL, plus an
-// explicit length. Texts are bytes; no character set is assumed. Every text
+// An owned byte string: a block holding the text and one NUL, plus an
+// explicit length; every empty text shares one static block, which nothing
+// writes into or releases. Texts are bytes; no character set is assumed. Every text
 // copied in is measured up to its first NUL, so a text never holds a NUL.
 //
 // Allocation failures: a failed Assign (or copy construction) leaves the
@@ -25,7 +26,8 @@ class String {
   String& Assign(const String& other);
 
   // Appends `text` (null: unchanged), or one byte (NUL: unchanged). Appending
-  // the string's own text works.
+  // the string's own text works. Kept for completeness: the converter never
+  // calls it.
   String& Append(const char* text);
   String& Append(char c);
 
@@ -44,14 +46,15 @@ class String {
   int32_t Replace(const char* from, const char* to);
 
   // Removes `count` bytes from `start` (a negative start counts from the
-  // end), in place.
+  // end), in place. Kept for completeness: the converter never calls it.
   String& Delete(int32_t start, int32_t count);
 
   // Returns a buffer the caller may fill with up to `size` bytes including a
-  // NUL. Unless the string is non-empty and already holds `size` + 1 bytes or
-  // more, a new block of `size` + 1 bytes replaces the old one (keeping the
-  // old text at its front) and the length becomes `size` until the next
-  // change. A negative size counts as 0.
+  // NUL (a negative size counts as 0). A non-empty string whose block
+  // already holds `size` bytes (`size` <= length + 1) returns that block and
+  // keeps its length. Otherwise a new block of `size` + 1 bytes replaces the
+  // old one, with the old text and its NUL at its front, and the length
+  // becomes `size` until the next change.
   char* GetBuffer(int32_t size);
 
   int32_t GetLength() const { return length_; }

@@ -25,19 +25,18 @@ class ClientConfigRunTest : public ::testing::Test {
   TempFolder folder_;
 };
 
+// A valid file is converted and deleted, whether a document was there
+// before (it is replaced) or not.
 TEST_F(ClientConfigRunTest, ValidFileIsConvertedAndDeleted) {
-  WriteFile("jarvui.cfg", LegacyClientConfigBytes(LegacyClientConfig()));
-  RunConverter();
-  EXPECT_EQ(ListFolder("."), Names{"jarvui.xcf"});
-  EXPECT_EQ(ReadFile("jarvui.xcf"), Join(DefaultDocumentLines()));
-}
-
-TEST_F(ClientConfigRunTest, ExistingDocumentIsReplaced) {
-  WriteFile("jarvui.cfg", LegacyClientConfigBytes(LegacyClientConfig()));
-  WriteFile("jarvui.xcf", "old document");
-  RunConverter();
-  EXPECT_EQ(ListFolder("."), Names{"jarvui.xcf"});
-  EXPECT_EQ(ReadFile("jarvui.xcf"), Join(DefaultDocumentLines()));
+  for (const bool withDocument : {false, true}) {
+    SCOPED_TRACE(withDocument ? "over an existing document" : "no document before");
+    WriteFile("jarvui.cfg", LegacyClientConfigBytes(LegacyClientConfig()));
+    if (withDocument) WriteFile("jarvui.xcf", "old document");
+    RunConverter();
+    EXPECT_EQ(ListFolder("."), Names{"jarvui.xcf"});
+    EXPECT_EQ(ReadFile("jarvui.xcf"), Join(DefaultDocumentLines()));
+    fs::remove("jarvui.xcf");
+  }
 }
 
 TEST_F(ClientConfigRunTest, UnreadableFilesChangeNothing) {

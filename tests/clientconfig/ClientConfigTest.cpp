@@ -6,6 +6,7 @@
 #include "ClientConfigDocuments.h"
 #include "clientconfig/ClientConfig.h"
 #include "support/ClientConfigLegacy.h"
+#include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -73,20 +74,39 @@ TEST_F(ClientConfigTest, ResetKeepsNamesTextsListsRawBlockAndActiveReverb) {
   EXPECT_EQ(ReadFile("jarvui.xcf"), expected.document);
 }
 
-// The reader fills new records field by field; a list item the file ends
-// in keeps these values for the fields it never reached.
-TEST_F(ClientConfigTest, NewRecordsHoldEmptyTextsAndZeros) {
-  EXPECT_EQ(Text(PatternEntry().text), "");
-  const RecentEntry recent;
-  EXPECT_EQ(Text(recent.filename) + Text(recent.entry), "");
-  const EqualizerPreset eq;
-  EXPECT_EQ(Text(eq.name), "");
-  const int32_t gains[] = {eq.gain1, eq.gain2, eq.gain3, eq.gain4,  eq.gain5,     eq.gain6,
-                           eq.gain7, eq.gain8, eq.gain9, eq.gain10, eq.mastergain};
-  for (const int32_t gain : gains) EXPECT_EQ(gain, 0);
-  const ReverbPreset reverb;
-  EXPECT_EQ(Text(reverb.name), "");
-  EXPECT_EQ(reverb.room | reverb.damp | reverb.width | reverb.drywet, 0);
+// A file that ends right after a list's count: the stream has not failed
+// yet, so one item is begun, and every field of it reads from the end of
+// the file. The item holds empty texts and zeros, and as the first item it
+// is the selected preset; the lists after it read a count of 0.
+TEST_F(ClientConfigTest, ItemBegunAtTheEndOfTheFileHoldsEmptyTextsAndZeros) {
+  struct Case {
+    const char* list;
+    const char* before;  // the line the item's element goes before
+    std::string element;
+  };
+  const Case cases[] = {
+      {"pattern1", " </search>", "  <pattern1/>"},
+      {"pattern2", " </search>", "  <pattern2/>"},
+      {"pattern3", " </search>", "  <pattern3/>"},
+      {"pattern4", " </search>", "  <pattern4/>"},
+      {"recentplaylist", " <wavescope ", R"( <recentplaylist filename="" entry=""/>)"},
+      {"recentfile", " <wavescope ", R"( <recentfile filename="" entry=""/>)"},
+      {"equalizer", " <wavescope ",
+       R"( <equalizer name="" active="1" gain1="0" gain2="0" gain3="0" gain4="0" gain5="0")"
+       R"( gain6="0" gain7="0" gain8="0" gain9="0" gain10="0" mastergain="0"/>)"},
+      {"reverb", " <wavescope ",
+       R"( <reverb name="" active="1" room="0" width="0" damp="0" drywet="0"/>)"},
+  };
+  LegacyOffsets at;
+  const std::string bytes = LegacyClientConfigBytes(LegacyClientConfig(), &at);
+  for (const Case& c : cases) {
+    DocumentLines lines = DefaultDocumentLines();
+    InsertBefore(&lines, c.before, {c.element});
+    const Conversion result =
+        Convert(bytes.substr(0, at[c.list]) + LegacyBytes().UInt32(3).bytes());
+    EXPECT_TRUE(result.saved) << c.list;
+    EXPECT_EQ(result.document, Join(lines)) << c.list;
+  }
 }
 
 }  // namespace

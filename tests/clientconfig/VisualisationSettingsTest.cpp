@@ -23,15 +23,29 @@ std::string Element(const Record& record) {
   return out;
 }
 
+// Reads `bytes` as the record's block into `record`.
+template <typename Record>
+void Read(const std::string& bytes, Record* record) {
+  WriteFile(kBlockFile, bytes);
+  LegacyStream in(kBlockFile);
+  record->ReadLegacy(&in);
+}
+
 // Reads `bytes` as the record's block into a fresh record and returns its
 // element.
 template <typename Record>
 std::string ReadElement(const std::string& bytes) {
-  WriteFile(kBlockFile, bytes);
-  LegacyStream in(kBlockFile);
   Record record;
-  record.ReadLegacy(&in);
+  Read(bytes, &record);
   return Element(record);
+}
+
+// Reads `bytes` into `record`, resets it and returns its element.
+template <typename Record>
+std::string ElementAfterReset(const std::string& bytes, Record* record) {
+  Read(bytes, record);
+  record->Reset();
+  return Element(*record);
 }
 
 template <typename Block>
@@ -41,62 +55,74 @@ std::string BlockBytes(const Block& block) {
   return out.bytes();
 }
 
+// The element of each record holding every default, written by hand.
+const std::string kDefaultWaveScope =
+    "<wavescope orientation=\"0\" displaytype=\"1\" scaling=\"1\" sameaxis=\"0\""
+    " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>\r\n";
+const std::string kDefaultLevelMeter =
+    "<levelmeter orientation=\"1\" barstyle=\"0\" colormode=\"0\" channelmode=\"1\""
+    " segments=\"50\" segmentspacing=\"1\" barspacing=\"1\" inactivityfoldDelay=\"4000\""
+    " inactivityfold=\"0\" peakhold=\"1\" peakholdTime=\"25\" peakdropSpeed=\"8\""
+    " colorscheme=\"default.png\"/>\r\n";
+const std::string kDefaultFrequencyScope =
+    "<frequencyscope orientation=\"0\" displaytype=\"2\" peakhold=\"1\""
+    " peakdropspeed=\"10\" peakholdtime=\"30\" sameaxis=\"0\" mirrored=\"0\""
+    " additive=\"0\" colorscheme=\"default.png\" minDB=\"-96\" maxDB=\"-10\""
+    " maxfrequency=\"16000\"/>\r\n";
+const std::string kDefaultSonogram =
+    "<sonogram Orientation=\"0\" Channels=\"1\" Direction=\"0\" TimeStretch=\"1\""
+    " FramesPerSec=\"30\" colorscheme=\"default.png\" MinDB=\"-96\" MaxDB=\"-10\""
+    " ClearViewWhenFull=\"0\" maxFrequency=\"16000\" SameAxis=\"0\"/>\r\n";
+const std::string kDefaultStereoScope =
+    "<stereoscope displaytype=\"1\" colormode=\"0\" scaling=\"1\" tracklength=\"1000\""
+    " mirrored=\"0\" colorscheme=\"default.png\"/>\r\n";
+
+// Blocks in which every value differs from its default; bools hold bytes
+// other than 1.
+const LegacyWaveScope kDistinctWaveScope{10, 11, 12, 2, 0, 0xFF, 0x80, "w & b.png"};
+const LegacyLevelMeter kDistinctLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"};
+const LegacyFrequencyScope kDistinctFrequencyScope{
+    30, 31, 0, static_cast<int32_t>(0xFFFFFFF6), 32, 4, 5, 6, "fs.png"};
+const LegacySonogram kDistinctSonogram{40, 41, 42, 43, 44, ""};
+const LegacyStereoScope kDistinctStereoScope{50, 51, 52, 53, 7, "ss.png"};
+
 class VisualisationSettingsTest : public ::testing::Test {
  protected:
   TempFolder folder_;
 };
 
 TEST_F(VisualisationSettingsTest, DefaultElements) {
-  EXPECT_EQ(Element(WaveScopeSettings()),
-            "<wavescope orientation=\"0\" displaytype=\"1\" scaling=\"1\" sameaxis=\"0\""
-            " mirrored=\"1\" additive=\"0\" differential=\"0\" colorscheme=\"default.png\"/>\r\n");
-  EXPECT_EQ(Element(LevelMeterSettings()),
-            "<levelmeter orientation=\"1\" barstyle=\"0\" colormode=\"0\" channelmode=\"1\""
-            " segments=\"50\" segmentspacing=\"1\" barspacing=\"1\" inactivityfoldDelay=\"4000\""
-            " inactivityfold=\"0\" peakhold=\"1\" peakholdTime=\"25\" peakdropSpeed=\"8\""
-            " colorscheme=\"default.png\"/>\r\n");
-  EXPECT_EQ(Element(FrequencyScopeSettings()),
-            "<frequencyscope orientation=\"0\" displaytype=\"2\" peakhold=\"1\""
-            " peakdropspeed=\"10\" peakholdtime=\"30\" sameaxis=\"0\" mirrored=\"0\""
-            " additive=\"0\" colorscheme=\"default.png\" minDB=\"-96\" maxDB=\"-10\""
-            " maxfrequency=\"16000\"/>\r\n");
-  EXPECT_EQ(Element(SonogramSettings()),
-            "<sonogram Orientation=\"0\" Channels=\"1\" Direction=\"0\" TimeStretch=\"1\""
-            " FramesPerSec=\"30\" colorscheme=\"default.png\" MinDB=\"-96\" MaxDB=\"-10\""
-            " ClearViewWhenFull=\"0\" maxFrequency=\"16000\" SameAxis=\"0\"/>\r\n");
-  EXPECT_EQ(Element(StereoScopeSettings()),
-            "<stereoscope displaytype=\"1\" colormode=\"0\" scaling=\"1\" tracklength=\"1000\""
-            " mirrored=\"0\" colorscheme=\"default.png\"/>\r\n");
+  EXPECT_EQ(Element(WaveScopeSettings()), kDefaultWaveScope);
+  EXPECT_EQ(Element(LevelMeterSettings()), kDefaultLevelMeter);
+  EXPECT_EQ(Element(FrequencyScopeSettings()), kDefaultFrequencyScope);
+  EXPECT_EQ(Element(SonogramSettings()), kDefaultSonogram);
+  EXPECT_EQ(Element(StereoScopeSettings()), kDefaultStereoScope);
 }
 
-// Every value differs from its default; bools hold bytes other than 1.
+// Every value of the blocks reaches its attribute.
 TEST_F(VisualisationSettingsTest, BlocksReadIntoElements) {
   EXPECT_EQ(
-      ReadElement<WaveScopeSettings>(
-          BlockBytes(LegacyWaveScope{10, 11, 12, 2, 0, 0xFF, 0x80, "w & b.png"})),
+      ReadElement<WaveScopeSettings>(BlockBytes(kDistinctWaveScope)),
       "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"12\" sameaxis=\"1\""
       " mirrored=\"0\" additive=\"1\" differential=\"1\" colorscheme=\"w &amp; b.png\"/>\r\n");
-  EXPECT_EQ(ReadElement<LevelMeterSettings>(BlockBytes(
-                LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"})),
+  EXPECT_EQ(ReadElement<LevelMeterSettings>(BlockBytes(kDistinctLevelMeter)),
             "<levelmeter orientation=\"20\" barstyle=\"21\" colormode=\"22\" channelmode=\"23\""
             " segments=\"24\" segmentspacing=\"25\" barspacing=\"26\" inactivityfoldDelay=\"27\""
             " inactivityfold=\"1\" peakhold=\"0\" peakholdTime=\"28\" peakdropSpeed=\"29\""
             " colorscheme=\"lm.png\"/>\r\n");
   // The decibel range and maxfrequency are not in the block.
-  EXPECT_EQ(ReadElement<FrequencyScopeSettings>(BlockBytes(LegacyFrequencyScope{
-                30, 31, 0, static_cast<int32_t>(0xFFFFFFF6), 32, 4, 5, 6, "fs.png"})),
+  EXPECT_EQ(ReadElement<FrequencyScopeSettings>(BlockBytes(kDistinctFrequencyScope)),
             "<frequencyscope orientation=\"30\" displaytype=\"31\" peakhold=\"0\""
             " peakdropspeed=\"-10\" peakholdtime=\"32\" sameaxis=\"1\" mirrored=\"1\""
             " additive=\"1\" colorscheme=\"fs.png\" minDB=\"-96\" maxDB=\"-10\""
             " maxfrequency=\"16000\"/>\r\n");
-  EXPECT_EQ(ReadElement<SonogramSettings>(BlockBytes(LegacySonogram{40, 41, 42, 43, 44, ""})),
+  EXPECT_EQ(ReadElement<SonogramSettings>(BlockBytes(kDistinctSonogram)),
             "<sonogram Orientation=\"40\" Channels=\"41\" Direction=\"42\" TimeStretch=\"43\""
             " FramesPerSec=\"44\" colorscheme=\"\" MinDB=\"-96\" MaxDB=\"-10\""
             " ClearViewWhenFull=\"0\" maxFrequency=\"16000\" SameAxis=\"0\"/>\r\n");
-  EXPECT_EQ(
-      ReadElement<StereoScopeSettings>(BlockBytes(LegacyStereoScope{50, 51, 52, 53, 7, "ss.png"})),
-      "<stereoscope displaytype=\"50\" colormode=\"51\" scaling=\"52\" tracklength=\"53\""
-      " mirrored=\"1\" colorscheme=\"ss.png\"/>\r\n");
+  EXPECT_EQ(ReadElement<StereoScopeSettings>(BlockBytes(kDistinctStereoScope)),
+            "<stereoscope displaytype=\"50\" colormode=\"51\" scaling=\"52\" tracklength=\"53\""
+            " mirrored=\"1\" colorscheme=\"ss.png\"/>\r\n");
 }
 
 // A block that the end of the file cuts. A cut before the colour scheme's
@@ -174,29 +200,29 @@ TEST_F(VisualisationSettingsTest, ColourSchemeLengthLimit) {
             " mirrored=\"1\" colorscheme=\"\"/>\r\n");
 }
 
+// Reset on a record read from a block in which every value differs from
+// its default, and whose fields outside the block differ too, gives the
+// default element written by hand.
 TEST_F(VisualisationSettingsTest, ResetRestoresEveryDefault) {
-  WriteFile(kBlockFile,
-            BlockBytes(LegacyLevelMeter{20, 21, 22, 23, 24, 25, 26, 27, 3, 0, 28, 29, "lm.png"}));
-  LegacyStream in(kBlockFile);
-  LevelMeterSettings record;
-  record.ReadLegacy(&in);
-  record.Reset();
-  EXPECT_EQ(Element(record), Element(LevelMeterSettings()));
-
+  WaveScopeSettings wave;
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctWaveScope), &wave), kDefaultWaveScope);
+  LevelMeterSettings level;
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctLevelMeter), &level), kDefaultLevelMeter);
   FrequencyScopeSettings frequency;
   frequency.minDB = 1;
   frequency.maxDB = 2;
   frequency.maxfrequency = 3;
-  frequency.Reset();
-  EXPECT_EQ(Element(frequency), Element(FrequencyScopeSettings()));
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctFrequencyScope), &frequency),
+            kDefaultFrequencyScope);
   SonogramSettings sonogram;
   sonogram.ClearViewWhenFull = 1;
   sonogram.SameAxis = 1;
   sonogram.MinDB = 1;
   sonogram.MaxDB = 2;
   sonogram.maxFrequency = 3;
-  sonogram.Reset();
-  EXPECT_EQ(Element(sonogram), Element(SonogramSettings()));
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctSonogram), &sonogram), kDefaultSonogram);
+  StereoScopeSettings stereo;
+  EXPECT_EQ(ElementAfterReset(BlockBytes(kDistinctStereoScope), &stereo), kDefaultStereoScope);
 }
 
 }  // namespace

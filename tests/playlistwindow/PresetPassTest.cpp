@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PresetFixtures.h"
@@ -22,67 +23,71 @@ class PresetPassTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(PresetPassTest, ConvertsValidPresetsAndLeavesTheRest) {
+// The pass's own cases (which names take part, colliding documents, a
+// document that cannot be stored, a fresh converter per file) through the
+// real preset converter: each row is run twice, and the second run changes
+// nothing.
+TEST_F(PresetPassTest, RealConverterInThePass) {
   const std::string complete = CompleteLegacyPreset().Bytes();
-  WriteFile("userpresets/a.cfg", complete);
-  WriteFile("userpresets/a.xcf", "an older document");
-  WriteFile("userpresets/b.cfg", "JARVCLIENTCONTROL_PLAYLIST12");
-  WriteFile("userpresets/c.txt", complete);
-  WriteFile("userpresets/x.CFG", complete);
-  fs::create_directory("userpresets/d.cfg");
-  Run();
-  const Names after{"a.xcf", "b.cfg", "c.txt", "d.cfg", "x.CFG"};
-  EXPECT_EQ(ListFolder("userpresets"), after);
-  EXPECT_EQ(ReadFile("userpresets/a.xcf"), CompleteDocument());
-  EXPECT_EQ(ReadFile("userpresets/x.CFG"), complete);
-  EXPECT_EQ(ListFolder("."), Names{"userpresets"});
-
-  Run();  // nothing left to convert
-  EXPECT_EQ(ListFolder("userpresets"), after);
-  EXPECT_EQ(ReadFile("userpresets/a.xcf"), CompleteDocument());
-  EXPECT_EQ(ReadFile("userpresets/b.cfg"), "JARVCLIENTCONTROL_PLAYLIST12");
-}
-
-// a.cfg.cfg and a.xcf.cfg would both be stored as a.xcf.xcf, the second
-// over the first after the first legacy file was gone.
-TEST_F(PresetPassTest, PresetsWhoseDocumentsCollideBothStay) {
-  const std::string first = PlaylistWindowLegacy().Bytes();
-  const std::string second = CompleteLegacyPreset().Bytes();
-  WriteFile("userpresets/a.cfg.cfg", first);
-  WriteFile("userpresets/a.xcf.cfg", second);
-  WriteFile("userpresets/rock.cfg", second);
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    Run();
-    EXPECT_EQ(ListFolder("userpresets"), (Names{"a.cfg.cfg", "a.xcf.cfg", "rock.xcf"}));
-    EXPECT_EQ(ReadFile("userpresets/a.cfg.cfg"), first);
-    EXPECT_EQ(ReadFile("userpresets/a.xcf.cfg"), second);
+  const std::string plain = PlaylistWindowLegacy().Bytes();
+  struct Case {
+    const char* what;
+    Names folders;  // in userpresets, made before the files
+    std::vector<std::pair<std::string, std::string>> files;  // in userpresets
+    Names after;                                             // userpresets then
+    std::vector<std::pair<std::string, std::string>> contents;
+  };
+  const Case cases[] = {
+      {"valid presets are converted, over an older document; the rest stays",
+       {"d.cfg"},
+       {{"a.cfg", complete},
+        {"a.xcf", "an older document"},
+        {"b.cfg", "JARVCLIENTCONTROL_PLAYLIST12"},
+        {"c.txt", complete},
+        {"x.CFG", complete}},
+       {"a.xcf", "b.cfg", "c.txt", "d.cfg", "x.CFG"},
+       {{"a.xcf", CompleteDocument()},
+        {"b.cfg", "JARVCLIENTCONTROL_PLAYLIST12"},
+        {"x.CFG", complete}}},
+      // a.cfg.cfg and a.xcf.cfg would both be stored as a.xcf.xcf, the
+      // second over the first after the first legacy file was gone.
+      {"presets whose documents collide both stay",
+       {},
+       {{"a.cfg.cfg", plain}, {"a.xcf.cfg", complete}, {"rock.cfg", complete}},
+       {"a.cfg.cfg", "a.xcf.cfg", "rock.xcf"},
+       {{"a.cfg.cfg", plain}, {"a.xcf.cfg", complete}, {"rock.xcf", CompleteDocument()}}},
+      // A folder has the document's name; the run goes on with the next.
+      {"a preset whose document cannot be stored stays",
+       {"a.xcf"},
+       {{"a.cfg", complete}, {"b.cfg", complete}},
+       {"a.cfg", "a.xcf", "b.xcf"},
+       {{"a.cfg", complete}, {"b.xcf", CompleteDocument()}}},
+      // A preset that holds only the signature shows nothing of the complete
+      // one listed before it.
+      {"each preset starts from the defaults",
+       {},
+       {{"a.cfg", complete}, {"b.cfg", "JARVCLIENTCONTROL_PLAYLIST11"}},
+       {"a.xcf", "b.xcf"},
+       {{"a.xcf", CompleteDocument()}, {"b.xcf", EmptyListsDocument()}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("userpresets");
+    fs::create_directory("userpresets");
+    for (const std::string& folder : c.folders) fs::create_directory("userpresets/" + folder);
+    for (const auto& [name, bytes] : c.files) WriteFile("userpresets/" + name, bytes);
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      Run();
+      EXPECT_EQ(ListFolder("."), Names{"userpresets"});
+      EXPECT_EQ(ListFolder("userpresets"), c.after);
+      for (const auto& [name, bytes] : c.contents)
+        EXPECT_EQ(ReadFile("userpresets/" + name), bytes);
+      for (const std::string& folder : c.folders) {
+        EXPECT_EQ(ListFolder("userpresets/" + folder), Names{}) << folder;
+      }
+    }
   }
-}
-
-// A preset whose document cannot be stored (a folder has its name) keeps
-// its legacy file; the run goes on with the next preset.
-TEST_F(PresetPassTest, PresetWhoseDocumentCannotBeStoredStays) {
-  const std::string complete = CompleteLegacyPreset().Bytes();
-  WriteFile("userpresets/a.cfg", complete);
-  fs::create_directory("userpresets/a.xcf");
-  WriteFile("userpresets/b.cfg", complete);
-  Run();
-  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.cfg", "a.xcf", "b.xcf"}));
-  EXPECT_EQ(ReadFile("userpresets/a.cfg"), complete);
-  EXPECT_EQ(ListFolder("userpresets/a.xcf"), Names{});
-  EXPECT_EQ(ReadFile("userpresets/b.xcf"), CompleteDocument());
-}
-
-// Every preset is read into a converter of its own: a preset that holds
-// only the signature shows nothing of the complete one listed before it.
-TEST_F(PresetPassTest, EachPresetStartsFromTheDefaults) {
-  WriteFile("userpresets/a.cfg", CompleteLegacyPreset().Bytes());
-  WriteFile("userpresets/b.cfg", "JARVCLIENTCONTROL_PLAYLIST11");
-  Run();
-  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf"}));
-  EXPECT_EQ(ReadFile("userpresets/a.xcf"), CompleteDocument());
-  EXPECT_EQ(ReadFile("userpresets/b.xcf"), EmptyListsDocument());
 }
 
 }  // namespace
