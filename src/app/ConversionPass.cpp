@@ -7,12 +7,6 @@
 
 #include "util/String.h"
 
-#ifdef _WIN32
-const char* const kPresetFolder = "userpresets\\";
-#else
-const char* const kPresetFolder = "userpresets/";
-#endif
-
 namespace {
 
 constexpr char kLegacySuffix[] = ".cfg";

@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ConverterContract.h"
-#include "app/CurrentDirGuard.h"
+#include "contract/ConverterContract.h"
+#include "contract/CurrentDirGuard.h"
+#include "contract/LegacyFileNames.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
-
-// The folder of the playlist window presets, relative to the client folder,
-// with the platform's path separator.
-extern const char* const kPresetFolder;
 
 // The entries of the current directory that the preset pass converts: every
 // name ending in ".cfg" in exactly that case, each once, in a fixed order,

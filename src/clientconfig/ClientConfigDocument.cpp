@@ -2,9 +2,10 @@
 // "JarvPlayerClientConfig" holding ui, flags, convertchars, misc, search,
 // timer, one element per recent playlist, recent file, equalizer and reverb
 // preset, the five plug-in elements and infodump, in this order.
-#include "app/ConverterContract.h"
-#include "app/CurrentDirGuard.h"
 #include "clientconfig/ClientConfig.h"
+#include "contract/ConverterContract.h"
+#include "contract/CurrentDirGuard.h"
+#include "contract/LegacyFileNames.h"
 #include "xml/XmlWriter.h"
 
 namespace {

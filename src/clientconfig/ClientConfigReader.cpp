@@ -4,8 +4,8 @@
 // bytes; a list is a 4-byte count and that many items.
 #include <memory>
 
-#include "app/ConverterContract.h"
 #include "clientconfig/ClientConfig.h"
+#include "contract/LegacyFileNames.h"
 #include "util/LegacyStream.h"
 
 namespace {

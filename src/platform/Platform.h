@@ -55,11 +55,14 @@ struct FileIdentity {
   }
 };
 
-// The characters that end a folder's name in a path.
+// The characters that end a folder's name in a path, and the one the
+// platform writes itself.
 #ifdef _WIN32
 constexpr char kPathSeparators[] = "/\\";
+constexpr char kPathSeparator = '\\';
 #else
 constexpr char kPathSeparators[] = "/";
+constexpr char kPathSeparator = '/';
 #endif
 
 // What an existing output path is, as far as replacing it matters.

@@ -5,7 +5,7 @@
 // hold one element per array entry. The state flags and the saved arrays
 // are not written.
 
-#include "app/ConverterContract.h"
+#include "contract/ConverterContract.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "xml/XmlWriter.h"
 

@@ -22,6 +22,7 @@
 #include "FuzzSupport.h"
 #include "app/ConversionPass.h"
 #include "clientconfig/ClientConfig.h"
+#include "contract/LegacyFileNames.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 
 namespace {

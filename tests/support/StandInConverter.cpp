@@ -1,6 +1,6 @@
 #include "support/StandInConverter.h"
 
-#include "app/ConverterContract.h"
+#include "contract/ConverterContract.h"
 #include "support/LegacyBytes.h"
 #include "util/LegacyStream.h"
 #include "xml/XmlWriter.h"

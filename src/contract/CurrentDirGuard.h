@@ -1,5 +1,5 @@
-#ifndef CFG2XCF_APP_CURRENTDIRGUARD_H_
-#define CFG2XCF_APP_CURRENTDIRGUARD_H_
+#ifndef CFG2XCF_CONTRACT_CURRENTDIRGUARD_H_
+#define CFG2XCF_CONTRACT_CURRENTDIRGUARD_H_
 
 #include "platform/Platform.h"
 #include "util/String.h"
@@ -29,4 +29,4 @@ class CurrentDirGuard {
   bool entered_;
 };
 
-#endif  // CFG2XCF_APP_CURRENTDIRGUARD_H_
+#endif  // CFG2XCF_CONTRACT_CURRENTDIRGUARD_H_

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/CurrentDirGuard.h"
+#include "contract/CurrentDirGuard.h"
 #include "support/TempFolder.h"
 
 namespace {

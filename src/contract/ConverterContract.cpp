@@ -1,4 +1,4 @@
-#include "app/ConverterContract.h"
+#include "contract/ConverterContract.h"
 
 bool MakeOutputName(const char* legacyName, String* outputName) {
   AssignText(outputName, legacyName);

@@ -1,4 +1,4 @@
-#include "app/CurrentDirGuard.h"
+#include "contract/CurrentDirGuard.h"
 
 #include "platform/Platform.h"
 

@@ -1,5 +1,5 @@
-#ifndef CFG2XCF_APP_CONVERTERCONTRACT_H_
-#define CFG2XCF_APP_CONVERTERCONTRACT_H_
+#ifndef CFG2XCF_CONTRACT_CONVERTERCONTRACT_H_
+#define CFG2XCF_CONTRACT_CONVERTERCONTRACT_H_
 
 #include <string>
 
@@ -14,9 +14,6 @@
 // none of which lets an exception out; the run deletes the legacy file only
 // after LoadLegacy and SaveXml both returned true, and only while its name
 // still refers to the file that was read.
-
-// The legacy file name the client configuration has in every client folder.
-constexpr const char* kClientConfigFile = "jarvui.cfg";
 
 // Sets `outputName` to `legacyName` with every ".cfg" replaced by ".xcf".
 // False when that changes nothing, since the output would then overwrite
@@ -44,4 +41,4 @@ bool BuildDocumentBytes(AddDocument addDocument, std::string* document) {
   }
 }
 
-#endif  // CFG2XCF_APP_CONVERTERCONTRACT_H_
+#endif  // CFG2XCF_CONTRACT_CONVERTERCONTRACT_H_

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ConverterContract.h"
+#include "contract/ConverterContract.h"
 
 namespace {
 
