@@ -1,0 +1,259 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// <windows.h> turns DeleteFile into DeleteFileA, which would rename the
+// Platform member of that name in this file alone.
+#undef DeleteFile
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+// The share mode every open for reading or inspection uses: it never keeps
+// another process from reading, writing, renaming or deleting the file.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The most one ReadFile or WriteFile call moves; its count is a DWORD.
+constexpr size_t kMaxTransfer = size_t{1} << 30;
+
+// The attributes of an existing output file its replacement takes over. It
+// is never read-only (such a file is not replaced), and the archive bit is
+// set on any new file by the system itself.
+constexpr DWORD kHandedOverAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// Ticks of a FILETIME, 100 ns each.
+constexpr uint64_t kTicksPerSecond = 10000000;
+
+HANDLE Win32Handle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value); }
+
+// INVALID_HANDLE_VALUE is -1 as an integer, which is the closed FileHandle.
+FileHandle Handle(HANDLE handle) { return FileHandle{reinterpret_cast<intptr_t>(handle)}; }
+
+uint64_t Combine(DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; }
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileIdentity identity;
+  identity.volume = info.dwVolumeSerialNumber;
+  identity.index = Combine(info.nFileIndexHigh, info.nFileIndexLow);
+  identity.size = static_cast<int64_t>(Combine(info.nFileSizeHigh, info.nFileSizeLow));
+  const uint64_t ticks =
+      Combine(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+  identity.modifiedSeconds = static_cast<int64_t>(ticks / kTicksPerSecond);
+  identity.modifiedNanoseconds = static_cast<int64_t>(ticks % kTicksPerSecond * 100);
+  return identity;
+}
+
+// Describes the open `file` when it is a regular file on a disk: no
+// directory, console, pipe or other device.
+bool IdentifyRegularFile(HANDLE file, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  *identity = IdentityOf(info);
+  return true;
+}
+
+// Opens an existing `name` with `access` and every share mode; a link is
+// followed, as a path is anywhere else. A directory cannot be opened this
+// way (that takes FILE_FLAG_BACKUP_SEMANTICS).
+HANDLE OpenExisting(const char* name, DWORD access) {
+  return CreateFileA(name, access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
+}
+
+// A search handle, closed when it ends.
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE handle) : handle_(handle) {}
+  ~FindHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsDotEntry(const char* name) {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+class WindowsPlatform final : public Platform {
+ public:
+  bool GetCurrentDir(char* buffer, uint32_t size) override {
+    if (size == 0) return false;
+    // The length without the NUL when it fits, the size it needs otherwise.
+    const DWORD length = GetCurrentDirectoryA(size, buffer);
+    if (length != 0 && length < size) return true;
+    buffer[0] = '\0';
+    return false;
+  }
+
+  bool SetCurrentDir(const char* path) override { return SetCurrentDirectoryA(path) != 0; }
+
+  // Windows has no way to make a directory current through a handle; the
+  // way back goes by path.
+  FileHandle OpenCurrentDir() override { return FileHandle{}; }
+
+  bool ReturnToDir(FileHandle) override { return false; }
+
+  // "*" also returns each name under its long form, so a name is listed
+  // once; the caller picks the names it wants, exactly as spelt.
+  bool ListCurrentDir(std::vector<std::string>* names) override {
+    WIN32_FIND_DATAA entry;
+    const FindHandle search(FindFirstFileA("*", &entry));
+    if (search.Get() == INVALID_HANDLE_VALUE) {
+      // A root folder has no "." entry, so an empty one matches nothing.
+      return GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    try {
+      do {
+        if (!IsDotEntry(entry.cFileName)) names->emplace_back(entry.cFileName);
+      } while (FindNextFileA(search.Get(), &entry));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return GetLastError() == ERROR_NO_MORE_FILES;
+  }
+
+  bool DeleteFile(const char* name) override { return DeleteFileA(name) != 0; }
+
+  // The name is followed as the open followed it, so a link to the file
+  // that was read is deleted as the file's name. The handle that checks
+  // has no access to the contents and shares everything, and it is closed
+  // before the delete: a delete while any handle is open only marks the
+  // name.
+  bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
+    const HANDLE file = OpenExisting(name, 0);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    FileIdentity now;
+    const bool unchanged = IdentifyRegularFile(file, &now) && now == identity;
+    CloseHandle(file);
+    return unchanged && DeleteFileA(name) != 0;
+  }
+
+  // Opening a file never waits on Windows; a directory cannot be opened
+  // without FILE_FLAG_BACKUP_SEMANTICS, and a device name (CON, NUL, a
+  // port) opens a handle that is not of the disk type, which is refused.
+  FileHandle OpenForReading(const char* name, FileIdentity* identity) override {
+    const HANDLE file = OpenExisting(name, GENERIC_READ);
+    if (file == INVALID_HANDLE_VALUE) return FileHandle{};
+    if (!IdentifyRegularFile(file, identity)) {
+      CloseHandle(file);
+      return FileHandle{};
+    }
+    return Handle(file);
+  }
+
+  // A synchronous read reports the end of the file as success with 0 bytes.
+  // Nothing interrupts a Windows call, so a failure is final.
+  IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override {
+    DWORD read = 0;
+    const BOOL ok = ReadFile(Win32Handle(file), buffer,
+                             static_cast<DWORD>(std::min(size, kMaxTransfer)), &read, nullptr);
+    *done = ok ? read : 0;
+    return ok ? IoStatus::kOk : IoStatus::kFailed;
+  }
+
+  bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(Win32Handle(file), &info)) return false;
+    *identity = IdentityOf(info);
+    return true;
+  }
+
+  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
+    // GetFileAttributesA describes a link itself, not what it leads to.
+    const DWORD found = GetFileAttributesA(path);
+    if (found == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TargetKind::kMissing
+                                                                            : TargetKind::kOther;
+    }
+    if ((found & FILE_ATTRIBUTE_DIRECTORY) != 0) return TargetKind::kOther;
+    if ((found & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return TargetKind::kLink;
+    if ((found & FILE_ATTRIBUTE_READONLY) != 0) return TargetKind::kUnwritable;
+    // The same test an open for rewriting the file would have made; it also
+    // fails on a file another process holds open without sharing writes,
+    // which the move could not replace either. A device name is no file.
+    const HANDLE file = OpenExisting(path, GENERIC_WRITE);
+    if (file == INVALID_HANDLE_VALUE) return TargetKind::kUnwritable;
+    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    if (!onDisk) return TargetKind::kOther;
+    attributes->present = true;
+    attributes->mode = found & kHandedOverAttributes;
+    return TargetKind::kWritable;
+  }
+
+  // CREATE_NEW fails on any existing name, a link (dangling or not) and a
+  // directory included. No other process may open the file while it is
+  // written, so a leftover sweep of another run cannot delete it then.
+  FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
+                             bool* exists) override {
+    const DWORD flags = attributes.present && attributes.mode != 0
+                            ? static_cast<DWORD>(attributes.mode)
+                            : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
+    const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return Handle(file);
+  }
+
+  IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override {
+    DWORD written = 0;
+    const BOOL ok = WriteFile(Win32Handle(file), data,
+                              static_cast<DWORD>(std::min(size, kMaxTransfer)), &written, nullptr);
+    *done = ok ? written : 0;
+    return ok ? IoStatus::kOk : IoStatus::kFailed;
+  }
+
+  // Writing changes no attribute the file was created with.
+  bool RestoreMode(FileHandle, const FileAttributes&) override { return true; }
+
+  bool Sync(FileHandle file) override { return FlushFileBuffers(Win32Handle(file)) != 0; }
+
+  bool Close(FileHandle file) override { return CloseHandle(Win32Handle(file)) != 0; }
+
+  // Replaces a file or link at `to` (never a directory), and returns only
+  // once the move is on the disk. ReplaceFileA is no use here: it fails when
+  // `to` is missing, and may leave no file at `to` for a while.
+  bool Rename(const char* from, const char* to) override {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  // Windows gives a process no way to sync a folder, and the new entry
+  // needs none: Rename's write-through move returns only once the entry is
+  // on the disk. A delete reaches the disk with the file system's next
+  // commit of its records.
+  bool SyncDirectoryOf(const char*) override { return true; }
+};
+
+}  // namespace
+
+// Windows has no signals for these. Errors that would show a dialog box
+// (a drive not ready, a missing medium) are reported to the calling code
+// instead, so nothing waits for a user who is not there.
+void IgnoreResourceSignals() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
+
+uint64_t PhysicalMemorySize() {
+  MEMORYSTATUSEX status;
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}
+
+Platform& NativePlatform() {
+  static WindowsPlatform native;
+  return native;
+}
+
+}  // namespace platform
