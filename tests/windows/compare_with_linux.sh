@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Converts the same client folders with the Linux converter and with the
+# Windows one under Wine, and requires the resulting folders to be
+# identical: the same names, the same kinds of entry, the same bytes. The
+# folders are the shipped sample, each stored client configuration and
+# playlist window input of the fuzz corpus (damaged ones among them), and
+# folders of names the two systems treat differently (letter case, short
+# names, a directory named like a legacy file, colliding output names).
+# Both converters must exit 0 and print nothing.
+#
+# Needs CFG2XCF_LINUX (the Linux cfg2xcf), CFG2XCF_WINDOWS (cfg2xcf.exe) and
+# SOURCE_DIR (the project's source tree); WINE_LOADER and WINE_SERVER name
+# Wine's 64-bit loader and server when they are not in /usr/lib/wine.
+set -euo pipefail
+linux=${CFG2XCF_LINUX:?path of the Linux cfg2xcf}
+windows=${CFG2XCF_WINDOWS:?path of cfg2xcf.exe}
+source_dir=${SOURCE_DIR:?path of the source tree}
+wine=${WINE_LOADER:-/usr/lib/wine/wine64}
+wineserver=${WINE_SERVER:-/usr/lib/wine/wineserver64}
+corpus=$source_dir/tests/fuzz/corpus
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
+# The server goes before the folder that holds its prefix.
+trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A fresh prefix and a server that stays until the end, each step with its
+# output on /dev/null: Wine's helpers keep an inherited pipe open for
+# seconds, and one started with a pipe while a persistent server runs can
+# hold its reader for ever.
+"$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w >/dev/null 2>&1
+"$wineserver" -p >/dev/null 2>&1
+"$wine" cmd /c exit 0 >/dev/null 2>&1
+
+cases=$work/cases
+mkdir -p "$cases"
+
+# The shipped sample folder.
+cp -r "$source_dir/sample" "$cases/sample"
+
+# Each stored client configuration as jarvui.cfg beside a copy of the sample
+# presets; every stored playlist window input as a preset of one folder.
+for input in "$corpus"/client_config/*; do
+  folder=$cases/config-$(basename "$input")
+  mkdir -p "$folder"
+  cp "$input" "$folder/jarvui.cfg"
+  cp -r "$source_dir/sample/userpresets" "$folder/"
+done
+mkdir -p "$cases/presets/userpresets"
+for input in "$corpus"/playlist_window/*; do
+  cp "$input" "$cases/presets/userpresets/$(basename "$input").cfg"
+done
+# The NaN opacity of no-number-opacity (the float bytes 00 00 c0 7f) once
+# more with its sign bit set: the C runtimes print such a NaN differently.
+negative=$cases/presets/userpresets/negative-nan-opacity.cfg
+cp "$corpus/playlist_window/no-number-opacity" "$negative"
+nan_at=$(LC_ALL=C grep -obUaP '\x00\x00\xc0\x7f' "$negative" | head -n 1 | cut -d: -f1)
+[ -n "$nan_at" ] || fail "no NaN opacity in no-number-opacity"
+printf '\xff' | dd of="$negative" bs=1 seek=$((nan_at + 3)) conv=notrunc status=none
+
+# Names only an exact, case-sensitive ".cfg" ending selects: Windows' own
+# matching would also return x.CFG and a.cfgx (through its short name). A
+# folder named like a legacy file is left alone. Two presets whose outputs
+# would share a name stay as they are.
+preset=$source_dir/sample/userpresets/default.cfg
+mkdir -p "$cases/names/userpresets/d.cfg"
+cp "$source_dir/sample/jarvui.cfg" "$cases/names/"
+for name in x.CFG a.cfgx a.cfg~ a.cfg.cfg a.xcf.cfg kept.cfg; do
+  cp "$preset" "$cases/names/userpresets/$name"
+done
+mkdir -p "$cases/jarvui-folder/jarvui.cfg" "$cases/jarvui-folder/userpresets"
+cp "$preset" "$cases/jarvui-folder/userpresets/p.cfg"
+
+# An older output is replaced; a folder named like an output is not.
+cp -r "$source_dir/sample" "$cases/older-output"
+printf 'older\n' >"$cases/older-output/jarvui.xcf"
+printf 'older\n' >"$cases/older-output/userpresets/party.xcf"
+mkdir "$cases/older-output/userpresets/narrow.xcf"
+
+# Damaged files: wrong signatures, a cut file, empty files.
+mkdir -p "$cases/damaged/userpresets"
+printf 'NOTJARVUICFG1001' >"$cases/damaged/jarvui.cfg"
+printf 'JARVCLIENTCONTROL_PLAYLIST10' >"$cases/damaged/userpresets/old-signature.cfg"
+head -c 100 "$preset" >"$cases/damaged/userpresets/cut.cfg"
+: >"$cases/damaged/userpresets/empty.cfg"
+mkdir -p "$cases/empty-config"
+: >"$cases/empty-config/jarvui.cfg"
+
+# An empty folder and a folder with an empty userpresets folder.
+mkdir -p "$cases/empty" "$cases/no-presets/userpresets"
+
+# run_in FOLDER COMMAND...: runs the converter in FOLDER; it must exit 0 and
+# print nothing. Output goes to a file, never a pipe (see above).
+run_in() {
+  local folder=$1 status=0
+  shift
+  (cd "$folder" && timeout 60 "$@" >"$work/output" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status from $* in $folder"
+  [ ! -s "$work/output" ] || fail "$* printed in $folder: $(head -c 500 "$work/output")"
+}
+
+# listing FOLDER: every entry below FOLDER with its kind, sorted.
+listing() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort); }
+
+compared=0
+for case_folder in "$cases"/*/; do
+  name=$(basename "$case_folder")
+  cp -r "$case_folder" "$work/linux-$name"
+  cp -r "$case_folder" "$work/windows-$name"
+  run_in "$work/linux-$name" "$linux"
+  run_in "$work/windows-$name" "$wine" "$windows"
+  [ "$(listing "$work/linux-$name")" = "$(listing "$work/windows-$name")" ] ||
+    fail "$name: the folders differ: $(diff <(listing "$work/linux-$name") \
+      <(listing "$work/windows-$name") | head -n 20)"
+  diff -r "$work/linux-$name" "$work/windows-$name" >/dev/null ||
+    fail "$name: file contents differ: $(diff -rq "$work/linux-$name" "$work/windows-$name" |
+      head -n 20)"
+  compared=$((compared + 1))
+done
+echo "$compared folders converted identically"
