@@ -129,11 +129,10 @@ class WindowsPlatform final : public Platform {
 
   // The name is followed as the open followed it, so a link to the file
   // that was read is deleted as the file's name. The handle that checks
-  // has no access to the contents and shares everything, and it is closed
-  // before the delete: a delete while any handle is open only marks the
-  // name.
+  // may only read attributes and shares everything, and it is closed before
+  // the delete: a delete while any handle is open only marks the name.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
-    const HANDLE file = OpenExisting(name, 0);
+    const HANDLE file = OpenExisting(name, FILE_READ_ATTRIBUTES);
     if (file == INVALID_HANDLE_VALUE) return false;
     FileIdentity now;
     const bool unchanged = IdentifyRegularFile(file, &now) && now == identity;
