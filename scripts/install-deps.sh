@@ -5,12 +5,14 @@
 #   converter: what building the converter alone needs (cmake, Ninja, g++).
 #   all (the default): also what the tests, the sanitizer and fuzz builds and
 #     the benchmarks need: clang with the sanitizer and libFuzzer runtime of
-#     its own version, GoogleTest, xmllint and Google Benchmark.
+#     its own version, GoogleTest, xmllint and Google Benchmark; and the
+#     MinGW-w64 cross compiler with Wine for the Windows build and its check.
 set -euo pipefail
 
 case ${1:-all} in
   converter) packages=(cmake ninja-build g++) ;;
-  all) packages=(cmake ninja-build g++ clang googletest libxml2-utils libbenchmark-dev) ;;
+  all) packages=(cmake ninja-build g++ clang googletest libxml2-utils libbenchmark-dev
+    g++-mingw-w64-x86-64 wine64 wine) ;;
   *) echo "usage: $0 [converter|all]" >&2; exit 2 ;;
 esac
 

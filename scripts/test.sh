@@ -3,7 +3,8 @@
 # clang++ under AddressSanitizer and UndefinedBehaviorSanitizer (both replay
 # the stored fuzz corpus). Then it builds the libFuzzer programs and runs
 # each for a bounded time (CFG2XCF_FUZZ_SECONDS, 30 by default), all at
-# once; any finding fails the run.
+# once; any finding fails the run. Last it cross-builds the Windows
+# executable and checks under Wine that it converts like the Linux one.
 # It prints a few lines per build: ctest's totals, each failing test with the
 # end of its output and each skipped test with its reason (or the errors of
 # a build that failed). Everything the builds and tests print goes to
@@ -69,5 +70,26 @@ for preset in gcc clang-asan clang-fuzz; do
   echo "=== $preset: built in $built s, tested in $((SECONDS - started - built)) s"
   summarise_tests
 done
+
+# The Windows executable, cross-built and run under Wine: it must convert a
+# set of client folders byte for byte as the Linux converter of the gcc
+# build does.
+started=$SECONDS
+if run mingw cmake --preset mingw && run mingw cmake --build --preset mingw -j "$jobs"; then
+  built=$((SECONDS - started))
+  if run windows env CFG2XCF_LINUX="$PWD/build/gcc/src/cfg2xcf" CFG2XCF_WINDOWS="$PWD/build/mingw/bin/cfg2xcf.exe" \
+    SOURCE_DIR="$PWD" bash tests/windows/compare_with_linux.sh; then
+    result="the same folders as the Linux converter"
+  else
+    result="FAILED"
+    tail -n 20 "$step"
+    failed=true
+  fi
+  echo "=== mingw: built in $built s, compared under Wine in $((SECONDS - started - built)) s: $result"
+else
+  echo "=== mingw: build FAILED"
+  tail -n 20 "$step"
+  failed=true
+fi
 rm -f "$step"
 ! $failed
