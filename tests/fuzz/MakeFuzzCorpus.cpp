@@ -12,8 +12,8 @@
 // Usage: make_fuzz_corpus FOLDER
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "support/ClientConfigLegacy.h"
 #include "support/LegacyBytes.h"
 #include "support/PlaylistWindowLegacy.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -206,15 +207,11 @@ std::vector<Seed> ConversionPassSeeds() {
   };
 }
 
-bool Write(const fs::path& folder, const std::vector<Seed>& seeds) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  for (const Seed& seed : seeds) {
-    std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
-    out.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
-    if (!out.flush()) return false;
-  }
-  return true;
+// Writes every seed into `folder`, made if need be. Throws
+// std::runtime_error when a file cannot be written.
+void Write(const fs::path& folder, const std::vector<Seed>& seeds) {
+  fs::create_directories(folder);
+  for (const Seed& seed : seeds) WriteFile(folder / seed.name, seed.bytes);
 }
 
 }  // namespace
@@ -225,9 +222,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path folder = argv[1];
-  const bool written = Write(folder / "client_config", ClientConfigSeeds()) &&
-                       Write(folder / "playlist_window", PlaylistWindowSeeds()) &&
-                       Write(folder / "conversion_pass", ConversionPassSeeds());
-  if (!written) std::fprintf(stderr, "cannot write the corpus in %s\n", folder.string().c_str());
-  return written ? 0 : 1;
+  try {
+    Write(folder / "client_config", ClientConfigSeeds());
+    Write(folder / "playlist_window", PlaylistWindowSeeds());
+    Write(folder / "conversion_pass", ConversionPassSeeds());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "cannot write the corpus in %s: %s\n", folder.string().c_str(),
+                 error.what());
+    return 1;
+  }
+  return 0;
 }
