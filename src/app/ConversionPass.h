@@ -9,6 +9,7 @@
 #include "contract/LegacyFileNames.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "util/LegacyStream.h"
 
 // The entries of the current directory that the preset pass converts: every
 // name ending in ".cfg" in exactly that case, each once, in a fixed order,
@@ -26,10 +27,10 @@ std::vector<std::string> ListLegacyPresets();
 template <typename Converter>
 bool ConvertLegacyFile(const char* legacyName) {
   try {
-    platform::FileIdentity readFile;
+    LegacyRead read;
     Converter converter;
-    return converter.LoadLegacy(legacyName, &readFile) && converter.SaveXml(legacyName) &&
-           platform::CurrentPlatform().DeleteFileIfUnchanged(legacyName, readFile);
+    return converter.LoadLegacy(legacyName, &read) && converter.SaveXml(legacyName) &&
+           platform::CurrentPlatform().DeleteFileIfUnchanged(legacyName, read.identity);
   } catch (...) {
     return false;  // the legacy file stays; the next file is converted all the same
   }

@@ -7,6 +7,7 @@
 #include "clientconfig/ClientConfigEntries.h"
 #include "clientconfig/VisualisationSettings.h"
 #include "platform/Platform.h"
+#include "util/LegacyStream.h"
 #include "util/LockedList.h"
 #include "util/String.h"
 
@@ -36,9 +37,10 @@ class ClientConfig {
   // current directory) over the fields. False when the file cannot be
   // opened, lacks the signature (the model is then untouched), or memory ran
   // out for a list item or a read failed (what was read stays). A file cut
-  // short reads true: the fields after its end keep their values. On true,
-  // `*readFile` (when given) describes the file that was read. Never throws.
-  bool LoadLegacy(const char* legacyName, platform::FileIdentity* readFile = nullptr);
+  // short reads true: the fields after its end keep their values. `*read`
+  // (when given) tells how it went, and on true which file was read. Never
+  // throws.
+  bool LoadLegacy(const char* legacyName, LegacyRead* read = nullptr);
 
   // Stores the document for `legacyName` (null: "jarvui.cfg") under its name
   // with ".xcf" in place of every ".cfg", written while configdir is the

@@ -72,10 +72,10 @@ void ReadList(LegacyStream* in, LockedList<T>* list) {
 
 }  // namespace
 
-bool ClientConfig::LoadLegacy(const char* legacyName, platform::FileIdentity* readFile) {
+bool ClientConfig::LoadLegacy(const char* legacyName, LegacyRead* read) {
   try {
     LegacyStream in(legacyName != nullptr ? legacyName : kClientConfigFile);
-    if (!in.MatchSignature(kSignature)) return false;
+    if (!in.MatchSignature(kSignature)) return in.Conclude(read);
 
     ReadText(&in, &layoutdir);
     ReadText(&in, &presetsdir);
@@ -174,10 +174,9 @@ bool ClientConfig::LoadLegacy(const char* legacyName, platform::FileIdentity* re
     autosaveconfigonexit = 1;
     // A read error is not the end of the file, and a file written while it
     // was read holds neither version: either way the legacy file stays.
-    if (!in.ReadIntact()) return false;
-    if (readFile != nullptr) *readFile = in.Identity();
-    return true;
+    return in.Conclude(read);
   } catch (...) {
-    return false;
+    // Running out of memory is the one error raised inside.
+    return ReportReadFailure(read, LegacyReadOutcome::kOutOfMemory);
   }
 }

@@ -7,8 +7,8 @@
 #include "xml/XmlWriter.h"
 
 // What both converters share. A converter is a model class with
-//   bool LoadLegacy(const char* legacyName,        // read the legacy file and
-//                   platform::FileIdentity* read);  // say which file it was
+//   bool LoadLegacy(const char* legacyName,  // read the legacy file and say
+//                   LegacyRead* read);       // how it went, which file it was
 //   bool SaveXml(const char* legacyName);          // store its XML replacement
 //   bool BuildXml(std::string* document);          // the same bytes, in memory
 // none of which lets an exception out; the run deletes the legacy file only

@@ -65,6 +65,13 @@ constexpr char kPathSeparators[] = "/";
 constexpr char kPathSeparator = '/';
 #endif
 
+// Why OpenForReading gave no handle.
+enum class OpenFailure {
+  kMissing,     // no entry of that name
+  kNotAFile,    // a directory, device, FIFO or socket
+  kUnreadable,  // a file the process may not read, or any other error
+};
+
 // What an existing output path is, as far as replacing it matters.
 enum class TargetKind {
   kMissing,     // nothing there
@@ -115,8 +122,10 @@ class Platform {
   // Opens an existing regular file for reading without creating it and
   // without ever blocking on the open; anything else (missing, directory,
   // FIFO, device, socket) gives a closed handle. Reads of the opened file
-  // block as usual. `*identity` describes the file opened.
-  virtual FileHandle OpenForReading(const char* name, FileIdentity* identity) = 0;
+  // block as usual. `*identity` describes the file opened; when none is,
+  // `*failure` tells why.
+  virtual FileHandle OpenForReading(const char* name, FileIdentity* identity,
+                                    OpenFailure* failure) = 0;
   // Reads up to `size` bytes; `*done` is 0 at the end of the file.
   virtual IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) = 0;
   // Describes the open file `file` as it is now, as OpenForReading did when
@@ -156,6 +165,19 @@ class Platform {
 // signals that would end the process (a write past the file size limit
 // then fails like any other write). Called once at start-up.
 void IgnoreResourceSignals();
+
+// The standard streams of the process, for the options that print.
+enum class StandardStream { kOutput, kError };
+
+// Makes the standard streams writable: a Windows program of the GUI
+// subsystem, started from a console, attaches to that console for each
+// stream its parent did not redirect. Only a run that prints calls it, so a
+// run without arguments touches no console.
+void ConnectStandardStreams();
+
+// Writes the `size` bytes to `stream` as they are, without any translation
+// of line ends. False when not all of them could be written.
+bool WriteStandardStream(StandardStream stream, const char* data, size_t size);
 
 // The physical memory of the machine in bytes; 0 when unknown.
 uint64_t PhysicalMemorySize();

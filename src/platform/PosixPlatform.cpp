@@ -78,6 +78,19 @@ std::string FolderOf(const char* path) {
   return std::string(path, static_cast<size_t>(slash - path));
 }
 
+// Why the open of `name` for reading failed with `error`. A link that
+// leads nowhere and a folder the process may not read are no files either.
+OpenFailure WhyNotOpened(const char* name, int error) {
+  struct stat info;
+  if (error == ENOENT) {
+    return lstat(name, &info) == 0 ? OpenFailure::kNotAFile : OpenFailure::kMissing;
+  }
+  if (error == ENXIO || (stat(name, &info) == 0 && !S_ISREG(info.st_mode))) {
+    return OpenFailure::kNotAFile;  // ENXIO: a socket
+  }
+  return OpenFailure::kUnreadable;
+}
+
 class PosixPlatform final : public Platform {
  public:
   bool GetCurrentDir(char* buffer, uint32_t size) override {
@@ -129,15 +142,25 @@ class PosixPlatform final : public Platform {
     return unlink(name) == 0;
   }
 
-  FileHandle OpenForReading(const char* name, FileIdentity* identity) override {
+  FileHandle OpenForReading(const char* name, FileIdentity* identity,
+                            OpenFailure* failure) override {
     // Non-blocking and without a controlling terminal, so that a FIFO or a
     // device cannot stall the open; only a regular file is then accepted,
     // and read in blocking mode, so that a read never reports "try again".
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return FileHandle{};
+    if (fd < 0) {
+      *failure = WhyNotOpened(name, errno);
+      return FileHandle{};
+    }
     struct stat info;
-    const int flags = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fcntl(fd, F_GETFL) : -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      *failure = OpenFailure::kNotAFile;
+      close(fd);
+      return FileHandle{};
+    }
+    const int flags = fcntl(fd, F_GETFL);
     if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      *failure = OpenFailure::kUnreadable;
       close(fd);
       return FileHandle{};
     }
@@ -241,6 +264,22 @@ class PosixPlatform final : public Platform {
 void IgnoreResourceSignals() {
   signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_IGN);
+}
+
+// Nothing to connect: a POSIX program inherits its streams.
+void ConnectStandardStreams() {}
+
+bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
+  const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  while (size > 0) {
+    size_t done = 0;
+    const IoStatus status = RepeatWhileInterrupted(
+        [&] { return StatusOf(write(fd, data, size), &done); });
+    if (status != IoStatus::kOk || done == 0) return false;
+    data += done;
+    size -= done;
+  }
+  return true;
 }
 
 uint64_t PhysicalMemorySize() {

@@ -83,6 +83,28 @@ class FindHandle {
   HANDLE handle_;
 };
 
+// Why the open of `name` for reading failed with `error`: the open of a
+// directory fails as if access were denied.
+OpenFailure WhyNotOpened(const char* name, DWORD error) {
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return OpenFailure::kMissing;
+  const DWORD found = GetFileAttributesA(name);
+  if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return OpenFailure::kNotAFile;
+  }
+  return OpenFailure::kUnreadable;
+}
+
+// Whether `handle` is a stream this process may write to: the parent's
+// redirection, Wine's own streams or a console.
+bool IsWritableStream(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+DWORD StandardHandleOf(StandardStream stream) {
+  return stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+}
+
 bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
@@ -143,10 +165,15 @@ class WindowsPlatform final : public Platform {
   // Opening a file never waits on Windows; a directory cannot be opened
   // without FILE_FLAG_BACKUP_SEMANTICS, and a device name (CON, NUL, a
   // port) opens a handle that is not of the disk type, which is refused.
-  FileHandle OpenForReading(const char* name, FileIdentity* identity) override {
+  FileHandle OpenForReading(const char* name, FileIdentity* identity,
+                            OpenFailure* failure) override {
     const HANDLE file = OpenExisting(name, GENERIC_READ);
-    if (file == INVALID_HANDLE_VALUE) return FileHandle{};
+    if (file == INVALID_HANDLE_VALUE) {
+      *failure = WhyNotOpened(name, GetLastError());
+      return FileHandle{};
+    }
     if (!IdentifyRegularFile(file, identity)) {
+      *failure = OpenFailure::kNotAFile;
       CloseHandle(file);
       return FileHandle{};
     }
@@ -243,6 +270,44 @@ class WindowsPlatform final : public Platform {
 // (a drive not ready, a missing medium) are reported to the calling code
 // instead, so nothing waits for a user who is not there.
 void IgnoreResourceSignals() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
+
+// A GUI-subsystem program gets no console of its own; the streams its
+// parent redirected are kept, the others go to the parent's console, when
+// it has one.
+void ConnectStandardStreams() {
+  bool attached = false;
+  for (const StandardStream stream : {StandardStream::kOutput, StandardStream::kError}) {
+    const DWORD which = StandardHandleOf(stream);
+    if (IsWritableStream(GetStdHandle(which))) continue;
+    // ERROR_ACCESS_DENIED: the process has a console already.
+    if (!attached) {
+      attached = AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    if (!attached) return;  // started without a console: the text goes nowhere
+    const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (console != INVALID_HANDLE_VALUE) SetStdHandle(which, console);
+  }
+}
+
+// WriteFile passes the bytes on as they are: no C runtime turns LF into
+// CR LF here.
+bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
+  const HANDLE handle = GetStdHandle(StandardHandleOf(stream));
+  if (!IsWritableStream(handle)) return false;
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(handle, data, static_cast<DWORD>(std::min(size, kMaxTransfer)), &written,
+                   nullptr) ||
+        written == 0) {
+      return false;
+    }
+    data += written;
+    size -= written;
+  }
+  return true;
+}
 
 uint64_t PhysicalMemorySize() {
   MEMORYSTATUSEX status;

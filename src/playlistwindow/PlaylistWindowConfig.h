@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "playlistwindow/ColumnDef.h"
+#include "util/LegacyStream.h"
 #include "util/PtrArray.h"
 #include "util/String.h"
 
@@ -43,9 +44,9 @@ class PlaylistWindowConfig {
   // reaches. False, with the preset untouched, when the file cannot be
   // opened or does not begin with the preset signature; false, keeping what
   // was read, when memory runs out or a read fails. A file cut short still
-  // gives true; `*readFile` (when given) then describes the file that was
-  // read. The file is closed on return. Throws nothing.
-  bool LoadLegacy(const char* legacyName, platform::FileIdentity* readFile = nullptr);
+  // gives true. `*read` (when given) tells how it went, and on true which
+  // file was read. The file is closed on return. Throws nothing.
+  bool LoadLegacy(const char* legacyName, LegacyRead* read = nullptr);
 
   // Stores the preset as the XML file named after `legacyName` with every
   // ".cfg" replaced by ".xcf". True only when the whole document is durably

@@ -130,10 +130,10 @@ void ReadColour(LegacyStream* in, uint32_t* colour) { in->ReadUInt32(colour); }
 
 }  // namespace
 
-bool PlaylistWindowConfig::LoadLegacy(const char* legacyName, platform::FileIdentity* readFile) {
+bool PlaylistWindowConfig::LoadLegacy(const char* legacyName, LegacyRead* read) {
   try {
     LegacyStream in(legacyName);
-    if (!in.MatchSignature(kSignature)) return false;
+    if (!in.MatchSignature(kSignature)) return in.Conclude(read);
 
     ReadPath(&in, &currentlist);
     ReadPath(&in, &lists);
@@ -187,10 +187,9 @@ bool PlaylistWindowConfig::LoadLegacy(const char* legacyName, platform::FileIden
     modified = 0;
     // A read error is not the end of the file, and a file written while it
     // was read holds neither version: either way the legacy file stays.
-    if (!in.ReadIntact()) return false;
-    if (readFile != nullptr) *readFile = in.Identity();
-    return true;
+    return in.Conclude(read);
   } catch (...) {
-    return false;
+    // Running out of memory is the one error raised inside.
+    return ReportReadFailure(read, LegacyReadOutcome::kOutOfMemory);
   }
 }

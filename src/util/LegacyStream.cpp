@@ -18,10 +18,27 @@ uint32_t DecodeLittleEndian(const unsigned char bytes[4]) {
   return value;
 }
 
+LegacyReadOutcome OutcomeOf(platform::OpenFailure failure) {
+  switch (failure) {
+    case platform::OpenFailure::kMissing:
+      return LegacyReadOutcome::kMissing;
+    case platform::OpenFailure::kNotAFile:
+      return LegacyReadOutcome::kNotAFile;
+    case platform::OpenFailure::kUnreadable:
+      break;
+  }
+  return LegacyReadOutcome::kUnreadable;
+}
+
 }  // namespace
 
+bool ReportReadFailure(LegacyRead* read, LegacyReadOutcome outcome) {
+  if (read != nullptr) read->outcome = outcome;
+  return false;
+}
+
 LegacyStream::LegacyStream(const char* name)
-    : file_(platform::CurrentPlatform().OpenForReading(name, &identity_)),
+    : file_(platform::CurrentPlatform().OpenForReading(name, &identity_, &openFailure_)),
       failed_(!file_.IsOpen()) {}
 
 LegacyStream::~LegacyStream() {
@@ -32,6 +49,18 @@ bool LegacyStream::ReadIntact() const {
   platform::FileIdentity now;
   return file_.IsOpen() && !readError_ &&
          platform::CurrentPlatform().IdentifyOpenFile(file_, &now) && now == identity_;
+}
+
+bool LegacyStream::Conclude(LegacyRead* read) const {
+  if (!file_.IsOpen()) return ReportReadFailure(read, OutcomeOf(openFailure_));
+  if (readError_) return ReportReadFailure(read, LegacyReadOutcome::kUnreadable);
+  if (!signatureMatched_) return ReportReadFailure(read, LegacyReadOutcome::kWrongSignature);
+  if (!ReadIntact()) return ReportReadFailure(read, LegacyReadOutcome::kChangedWhileRead);
+  if (read != nullptr) {
+    read->outcome = LegacyReadOutcome::kRead;
+    read->identity = identity_;
+  }
+  return true;
 }
 
 bool LegacyStream::Refill() {
@@ -66,7 +95,9 @@ size_t LegacyStream::Supply(unsigned char* target, size_t size) {
 bool LegacyStream::MatchSignature(const char* signature) {
   const size_t size = std::strlen(signature);
   std::vector<unsigned char> bytes(size);
-  return Supply(bytes.data(), size) == size && std::memcmp(bytes.data(), signature, size) == 0;
+  signatureMatched_ =
+      Supply(bytes.data(), size) == size && std::memcmp(bytes.data(), signature, size) == 0;
+  return signatureMatched_;
 }
 
 void LegacyStream::ReadUInt32(uint32_t* target) {

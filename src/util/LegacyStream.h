@@ -10,6 +10,27 @@
 // The longest string every legacy reader accepts, in bytes.
 constexpr uint32_t kLegacyStringLimit = 1024;
 
+// What reading a legacy file came to.
+enum class LegacyReadOutcome {
+  kRead,              // read to its end (a file cut short counts)
+  kMissing,           // there is no file of that name
+  kNotAFile,          // a folder, device, FIFO, socket or dangling link
+  kUnreadable,        // it could not be opened, or a read failed
+  kWrongSignature,    // it does not begin with the reader's signature
+  kChangedWhileRead,  // another program wrote or replaced it meanwhile
+  kOutOfMemory,       // memory ran out while it was read
+};
+
+// A reader's account of the legacy file it was given.
+struct LegacyRead {
+  LegacyReadOutcome outcome = LegacyReadOutcome::kMissing;
+  platform::FileIdentity identity;  // the file read, when the outcome is kRead
+};
+
+// Records `outcome` in `*read` (when given) and returns false: the result of
+// a reader that did not read its file.
+bool ReportReadFailure(LegacyRead* read, LegacyReadOutcome outcome);
+
 // Reads the fields of a legacy settings file: little-endian fixed-width
 // fields and blocks, and strings prefixed by an unsigned 32-bit byte count.
 //
@@ -49,6 +70,11 @@ class LegacyStream {
   // them; false for a short file or any differing byte.
   bool MatchSignature(const char* signature);
 
+  // How reading went so far, into `*read` (when given): kRead with the
+  // file's identity once the signature matched and the read is intact,
+  // otherwise why not. True exactly for kRead: the result a reader returns.
+  bool Conclude(LegacyRead* read) const;
+
   void ReadFlag(uint8_t* target) { ReadBlock(target, 1); }
   void ReadInt32(int32_t* target);
   void ReadUInt32(uint32_t* target);
@@ -75,8 +101,10 @@ class LegacyStream {
   bool Refill();
 
   platform::FileIdentity identity_;
+  platform::OpenFailure openFailure_ = platform::OpenFailure::kUnreadable;  // when not open
   platform::FileHandle file_;
   bool failed_;
+  bool signatureMatched_ = false;
   bool readError_ = false;
   unsigned char buffer_[16 * 1024];
   size_t position_ = 0;  // next unread byte of buffer_

@@ -52,8 +52,9 @@ class UnsyncedPlatform : public platform::Platform {
   bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override {
     return native_.DeleteFileIfUnchanged(name, identity);
   }
-  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity) override {
-    return native_.OpenForReading(name, identity);
+  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
+                                      platform::OpenFailure* failure) override {
+    return native_.OpenForReading(name, identity, failure);
   }
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override {
@@ -93,8 +94,8 @@ class Counted {
  public:
   static int begun;
 
-  bool LoadLegacy(const char* name, platform::FileIdentity* readFile) {
-    return converter_.LoadLegacy(name, readFile);
+  bool LoadLegacy(const char* name, LegacyRead* read) {
+    return converter_.LoadLegacy(name, read);
   }
   bool SaveXml(const char* name) { return converter_.SaveXml(name); }
 

@@ -283,7 +283,7 @@ TEST_F(ConversionPassTest, ApplicationContainsEveryError) {
 // the pass goes on with the next, and the directory is restored.
 TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
   struct Throwing {
-    bool LoadLegacy(const char*, platform::FileIdentity*) { throw std::bad_alloc(); }
+    bool LoadLegacy(const char*, LegacyRead*) { throw std::bad_alloc(); }
     bool SaveXml(const char*) { return false; }
   };
   WriteFile("jarvui.cfg", Legacy("main"));

@@ -53,18 +53,40 @@ class PosixPlatformTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFiles) {
+TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFilesAndSaysWhyNot) {
+  using platform::OpenFailure;
   platform::Platform& native = platform::NativePlatform();
   ASSERT_EQ(mkfifo("fifo.cfg", 0644), 0);
   fs::create_directory("dir.cfg");
   WriteFile("file.cfg", "bytes");
   fs::create_symlink("file.cfg", "link.cfg");
-  platform::FileIdentity identity;
-  for (const char* name : {"fifo.cfg", "dir.cfg", "/dev/null", "missing.cfg"}) {
-    EXPECT_FALSE(native.OpenForReading(name, &identity).IsOpen()) << name;  // returns at once
-  }
+  fs::create_symlink("missing.cfg", "dangling.cfg");
+  fs::create_directory("locked.cfg");
+  WriteFile("secret.cfg", "bytes");
+  fs::permissions("locked.cfg", fs::perms::none);
+  fs::permissions("secret.cfg", fs::perms::none);
+  const struct {
+    const char* name;
+    OpenFailure failure;
+  } refused[] = {
+      {"fifo.cfg", OpenFailure::kNotAFile},     {"dir.cfg", OpenFailure::kNotAFile},
+      {"/dev/null", OpenFailure::kNotAFile},    {"dangling.cfg", OpenFailure::kNotAFile},
+      {"missing.cfg", OpenFailure::kMissing},   {"locked.cfg", OpenFailure::kNotAFile},
+      {"secret.cfg", OpenFailure::kUnreadable},
+  };
+  EXPECT_TRUE(RunUnprivileged(folder_.path(), [&refused] {
+    platform::Platform& fs = platform::NativePlatform();
+    for (const auto& c : refused) {
+      platform::FileIdentity identity;
+      platform::OpenFailure failure = OpenFailure::kMissing;
+      EXPECT_FALSE(fs.OpenForReading(c.name, &identity, &failure).IsOpen()) << c.name;
+      EXPECT_EQ(failure, c.failure) << c.name;  // returns at once
+    }
+  }));
   for (const char* name : {"file.cfg", "link.cfg"}) {
-    const platform::FileHandle file = native.OpenForReading(name, &identity);
+    platform::FileIdentity identity;
+    platform::OpenFailure failure;
+    const platform::FileHandle file = native.OpenForReading(name, &identity, &failure);
     ASSERT_TRUE(file.IsOpen()) << name;
     char bytes[8];
     size_t done = 0;
@@ -73,6 +95,7 @@ TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFiles) {
     EXPECT_TRUE(native.Close(file));
   }
   EXPECT_FALSE(fs::exists("missing.cfg"));
+  fs::permissions("locked.cfg", fs::perms::owner_all);
 }
 
 TEST_F(PosixPlatformTest, NewFileGetsTheUsualPermissions) {
@@ -139,7 +162,8 @@ TEST_F(PosixPlatformTest, FileWithAFarOffModificationTimeIsDeletedAfterItsReadin
     ASSERT_EQ(utimensat(AT_FDCWD, "old.cfg", times, 0), 0);
     platform::Platform& native = platform::NativePlatform();
     platform::FileIdentity identity;
-    const platform::FileHandle file = native.OpenForReading("old.cfg", &identity);
+    platform::OpenFailure failure;
+    const platform::FileHandle file = native.OpenForReading("old.cfg", &identity, &failure);
     ASSERT_TRUE(file.IsOpen());
     platform::FileIdentity now;
     EXPECT_TRUE(native.IdentifyOpenFile(file, &now));

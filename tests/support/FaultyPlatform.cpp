@@ -77,10 +77,14 @@ bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
          native_.DeleteFileIfUnchanged(name, identity);
 }
 
-FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity) {
-  if (Fails("open")) return FileHandle{};
+FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity,
+                                          platform::OpenFailure* failure) {
+  if (Fails("open")) {
+    *failure = platform::OpenFailure::kUnreadable;
+    return FileHandle{};
+  }
   reading_ = name;
-  return native_.OpenForReading(name, identity);
+  return native_.OpenForReading(name, identity, failure);
 }
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {

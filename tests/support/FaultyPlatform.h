@@ -13,7 +13,7 @@
 // The operation faults hit whatever operation comes nth, counting every
 // call of the interface; it fails the way that operation really fails:
 //   GetCurrentDir: false, an empty buffer;   SetCurrentDir, ReturnToDir: false;
-//   OpenCurrentDir, OpenForReading: a closed handle;
+//   OpenCurrentDir: a closed handle;   OpenForReading: a closed handle, unreadable;
 //   ListCurrentDir: false with the first half of the names;
 //   DeleteFile, DeleteFileIfUnchanged, Rename: false, nothing changed;
 //   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
@@ -72,7 +72,8 @@ class FaultyPlatform : public platform::Platform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override;
-  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity) override;
+  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
+                                      platform::OpenFailure* failure) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;

@@ -262,13 +262,21 @@ bool MemoryPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   return true;
 }
 
-FileHandle MemoryPlatform::OpenForReading(const char* name, FileIdentity* identity) {
+FileHandle MemoryPlatform::OpenForReading(const char* name, FileIdentity* identity,
+                                          platform::OpenFailure* failure) {
   const Operation operation(this, std::string("open ") + name);
   std::shared_ptr<Folder> folder;
   std::string last;
-  if (!Locate(name, &folder, &last)) return FileHandle{};
-  const auto found = folder->entries.find(last);
-  if (found == folder->entries.end() || found->second.file == nullptr) return FileHandle{};
+  const bool located = Locate(name, &folder, &last);
+  const auto found = located ? folder->entries.find(last) : Entries::iterator{};
+  if (!located || found == folder->entries.end()) {
+    *failure = platform::OpenFailure::kMissing;
+    return FileHandle{};
+  }
+  if (found->second.file == nullptr) {
+    *failure = platform::OpenFailure::kNotAFile;
+    return FileHandle{};
+  }
   *identity = IdentityOf(*found->second.file);
   Open open;
   open.file = found->second.file;

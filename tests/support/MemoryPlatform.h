@@ -72,7 +72,8 @@ class MemoryPlatform : public platform::Platform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override;
-  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity) override;
+  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
+                                      platform::OpenFailure* failure) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;

@@ -11,16 +11,14 @@ constexpr char kSignature[] = "STANDIN1";
 
 }  // namespace
 
-bool StandInConverter::LoadLegacy(const char* name, platform::FileIdentity* readFile) {
+bool StandInConverter::LoadLegacy(const char* name, LegacyRead* read) {
   try {
     LegacyStream in(name);
-    if (!in.MatchSignature(kSignature)) return false;
+    if (!in.MatchSignature(kSignature)) return in.Conclude(read);
     in.ReadString(&text_, kLegacyStringLimit);
-    if (!in.ReadIntact()) return false;
-    if (readFile != nullptr) *readFile = in.Identity();
-    return true;
+    return in.Conclude(read);
   } catch (...) {
-    return false;
+    return ReportReadFailure(read, LegacyReadOutcome::kOutOfMemory);
   }
 }
 

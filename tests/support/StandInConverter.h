@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "util/LegacyStream.h"
 #include "util/String.h"
 
 // A converter of a made-up legacy format: the signature "STANDIN1", then one
@@ -12,7 +13,7 @@
 // can be tested without them.
 class StandInConverter {
  public:
-  bool LoadLegacy(const char* name, platform::FileIdentity* readFile = nullptr);
+  bool LoadLegacy(const char* name, LegacyRead* read = nullptr);
   bool SaveXml(const char* name);
 
   // The bytes of a legacy file holding `text`.

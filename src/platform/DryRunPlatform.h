@@ -1,0 +1,63 @@
+#ifndef CFG2XCF_PLATFORM_DRYRUNPLATFORM_H_
+#define CFG2XCF_PLATFORM_DRYRUNPLATFORM_H_
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+// A platform that looks and reads through `real` but only pretends to
+// change a file or a folder: creating, writing, syncing, renaming and
+// deleting succeed without doing anything. Made current for its lifetime,
+// it turns the conversion pass into a dry run that takes every decision the
+// real pass would take where nothing fails, since it is that pass.
+//
+// Pretended files get handles of their own, which the other calls tell from
+// the real ones. A delete of a file that was read is pretended only while
+// the file is still the one that was read, unchanged: that check is made
+// for real.
+class DryRunPlatform final : public Platform {
+ public:
+  explicit DryRunPlatform(Platform& real);
+  DryRunPlatform(const DryRunPlatform&) = delete;
+  DryRunPlatform& operator=(const DryRunPlatform&) = delete;
+
+  bool GetCurrentDir(char* buffer, uint32_t size) override;
+  bool SetCurrentDir(const char* path) override;
+  FileHandle OpenCurrentDir() override;
+  bool ReturnToDir(FileHandle dir) override;
+  bool ListCurrentDir(std::vector<std::string>* names) override;
+  bool DeleteFile(const char* name) override;
+  bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
+  FileHandle OpenForReading(const char* name, FileIdentity* identity,
+                            OpenFailure* failure) override;
+  IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;
+  bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
+  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
+  FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
+                             bool* exists) override;
+  IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override;
+  bool RestoreMode(FileHandle file, const FileAttributes& attributes) override;
+  bool Sync(FileHandle file) override;
+  bool Close(FileHandle file) override;
+  bool Rename(const char* from, const char* to) override;
+  bool SyncDirectoryOf(const char* path) override;
+
+ private:
+  bool IsPretended(FileHandle file) const { return pretended_.count(file.value) != 0; }
+
+  Platform& real_;
+  PlatformOverride override_;
+  // Pretended handles count down from -2: no platform gives out a negative
+  // file handle other than -1, the closed one.
+  std::set<intptr_t> pretended_;
+  intptr_t nextPretended_ = -2;
+};
+
+}  // namespace platform
+
+#endif  // CFG2XCF_PLATFORM_DRYRUNPLATFORM_H_
