@@ -29,23 +29,31 @@ std::string OutputKey(const std::string& legacyName) {
   return key;
 }
 
-// Removes every name whose document name it shares with another name:
-// converting both would store the second document over the first after the
-// first legacy file was deleted. Their legacy files stay, run after run.
-void DropCollidingNames(std::vector<std::string>* names) {
+// Removes every name whose document name it shares with another name,
+// reporting it to `observer` with the first of those others: converting
+// both would store the second document over the first after the first
+// legacy file was deleted. Their legacy files stay, run after run.
+void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer) {
   std::vector<std::string> keys;
-  std::map<std::string, int> uses;
-  for (const std::string& name : *names) ++uses[keys.emplace_back(OutputKey(name))];
+  std::map<std::string, std::vector<size_t>> uses;  // the names of each key
+  for (size_t i = 0; i < names->size(); ++i) {
+    uses[keys.emplace_back(OutputKey((*names)[i]))].push_back(i);
+  }
   std::vector<std::string> kept;
   for (size_t i = 0; i < names->size(); ++i) {
-    if (uses[keys[i]] == 1) kept.push_back(std::move((*names)[i]));
+    const std::vector<size_t>& sharing = uses[keys[i]];
+    if (sharing.size() == 1) {
+      kept.push_back(std::move((*names)[i]));
+    } else {
+      observer.Collides((*names)[i], (*names)[sharing[0] == i ? sharing[1] : sharing[0]]);
+    }
   }
   names->swap(kept);
 }
 
 }  // namespace
 
-std::vector<std::string> ListLegacyPresets() {
+std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   std::vector<std::string> names;
   // Collisions can only be ruled out against the whole folder: a listing cut
   // short by an error might miss the partner of a listed name, so it
@@ -56,7 +64,7 @@ std::vector<std::string> ListLegacyPresets() {
               names.end());
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
-  DropCollidingNames(&names);
+  DropCollidingNames(&names, observer);
   return names;
 }
 

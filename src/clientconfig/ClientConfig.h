@@ -6,6 +6,7 @@
 
 #include "clientconfig/ClientConfigEntries.h"
 #include "clientconfig/VisualisationSettings.h"
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "util/LegacyStream.h"
 #include "util/LockedList.h"
@@ -47,8 +48,9 @@ class ClientConfig {
   // current directory (when it can be entered). True only when the whole
   // document is durably stored; false for a name without ".cfg" (nothing is
   // written) and for any error. Clears modified once the document is built.
-  // Never throws.
-  bool SaveXml(const char* legacyName);
+  // `*stored` (when given) tells how storing went, once it was tried. Never
+  // throws.
+  bool SaveXml(const char* legacyName, platform::StoreResult* stored = nullptr);
 
   // Sets `*document` to the bytes SaveXml stores for the model as it is now,
   // CR LF line ends included, without storing anything or changing a field.

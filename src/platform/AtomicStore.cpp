@@ -100,13 +100,20 @@ void RemoveLeftoverTemporaries() {
   }
 }
 
-bool StoreFileAtomically(const char* path, const char* data, size_t size) {
+bool StoreFileAtomically(const char* path, const char* data, size_t size, StoreResult* result) {
+  StoreResult ignored;
+  StoreResult& outcome = result != nullptr ? *result : ignored;
   Platform& fs = CurrentPlatform();
   FileAttributes attributes;
   const TargetKind target = fs.InspectTarget(path, &attributes);
-  if (target == TargetKind::kUnwritable || target == TargetKind::kOther) return false;
+  if (target == TargetKind::kUnwritable || target == TargetKind::kOther) {
+    outcome = target == TargetKind::kOther ? StoreResult::kTargetNotAFile
+                                           : StoreResult::kTargetReadOnly;
+    return false;
+  }
 
   std::string temporary;
+  outcome = StoreResult::kFailed;
   const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
   if (!file.IsOpen()) return false;
   const bool written =
@@ -116,7 +123,9 @@ bool StoreFileAtomically(const char* path, const char* data, size_t size) {
     fs.DeleteFile(temporary.c_str());
     return false;
   }
-  return fs.SyncDirectoryOf(path);
+  if (!fs.SyncDirectoryOf(path)) return false;
+  outcome = target == TargetKind::kMissing ? StoreResult::kCreated : StoreResult::kReplaced;
+  return true;
 }
 
 }  // namespace platform

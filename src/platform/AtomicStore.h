@@ -6,6 +6,15 @@
 
 namespace platform {
 
+// How StoreFileAtomically went, for a caller that reports it.
+enum class StoreResult {
+  kCreated,         // stored where no file was
+  kReplaced,        // stored over an older file or link
+  kTargetNotAFile,  // refused: a folder or another special file has the name
+  kTargetReadOnly,  // refused: a file the process may not write has the name
+  kFailed,          // creating, writing, syncing or renaming failed
+};
+
 // Stores `size` bytes as the file `path`, atomically: the bytes go to a new
 // temporary file beside it, which is synced, closed and renamed over `path`,
 // and then the folder is synced. True only when every step succeeded, so the
@@ -17,8 +26,10 @@ namespace platform {
 // another special file at `path` is never replaced; an existing file passes
 // its permissions (and, where allowed, its owner) to the new one; a symbolic
 // link at `path` is replaced, not followed.
-// Throws std::bad_alloc when memory runs out, leaving no temporary.
-bool StoreFileAtomically(const char* path, const char* data, size_t size);
+// `*result` (when given) tells how it went. Throws std::bad_alloc when
+// memory runs out, leaving no temporary.
+bool StoreFileAtomically(const char* path, const char* data, size_t size,
+                         StoreResult* result = nullptr);
 
 // Whether `name` is a bare name StoreFileAtomically gives its temporaries:
 // ".cfg2xcf-", one or more decimal digits, ".tmp", nothing else.

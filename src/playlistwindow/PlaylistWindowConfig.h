@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "playlistwindow/ColumnDef.h"
 #include "util/LegacyStream.h"
@@ -52,7 +53,8 @@ class PlaylistWindowConfig {
   // ".cfg" replaced by ".xcf". True only when the whole document is durably
   // stored; false, writing nothing, for a name holding no ".cfg". Raises
   // `opacity` to its floor; clears `modified` when stored. Throws nothing.
-  bool SaveXml(const char* legacyName);
+  // `*stored` (when given) tells how storing went, once it was tried.
+  bool SaveXml(const char* legacyName, platform::StoreResult* stored = nullptr);
 
   // Sets `*document` to the bytes SaveXml would store, CR LF line ends
   // included, without storing anything. Raises `opacity` to its floor as

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/AtomicStore.h"
 #include "util/LockedList.h"
 #include "util/String.h"
 #include "xml/XmlNode.h"
@@ -64,7 +65,8 @@ class XmlWriter {
   // StoreFileAtomically), its name taken relative to the current directory
   // of this moment. Throws 2 when an element is open, leaving the file
   // as it was; otherwise true exactly when the whole document is durable.
-  bool Finish();
+  // `*result` (when given) tells how storing went.
+  bool Finish(platform::StoreResult* result = nullptr);
 
  private:
   XmlNode* Place(XmlNode* node);

@@ -97,7 +97,9 @@ class Counted {
   bool LoadLegacy(const char* name, LegacyRead* read) {
     return converter_.LoadLegacy(name, read);
   }
-  bool SaveXml(const char* name) { return converter_.SaveXml(name); }
+  bool SaveXml(const char* name, platform::StoreResult* stored) {
+    return converter_.SaveXml(name, stored);
+  }
 
  private:
   struct Begin {

@@ -22,7 +22,7 @@ bool StandInConverter::LoadLegacy(const char* name, LegacyRead* read) {
   }
 }
 
-bool StandInConverter::SaveXml(const char* name) {
+bool StandInConverter::SaveXml(const char* name, platform::StoreResult* stored) {
   try {
     String output;
     if (!MakeOutputName(name, &output)) return false;
@@ -30,7 +30,7 @@ bool StandInConverter::SaveXml(const char* name) {
     BeginDocument(&writer, "StandIn");
     writer.AddAttribute("text", text_.GetText());
     writer.EndElement();
-    return writer.Finish();
+    return writer.Finish(stored);
   } catch (...) {
     return false;
   }

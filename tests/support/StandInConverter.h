@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "util/LegacyStream.h"
 #include "util/String.h"
@@ -14,7 +15,7 @@
 class StandInConverter {
  public:
   bool LoadLegacy(const char* name, LegacyRead* read = nullptr);
-  bool SaveXml(const char* name);
+  bool SaveXml(const char* name, platform::StoreResult* stored = nullptr);
 
   // The bytes of a legacy file holding `text`.
   static std::string Legacy(const std::string& text);

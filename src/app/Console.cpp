@@ -1,0 +1,13 @@
+#include "app/Console.h"
+
+#include "platform/Platform.h"
+
+StandardConsole::StandardConsole() { platform::ConnectStandardStreams(); }
+
+bool StandardConsole::Print(const std::string& text) {
+  return platform::WriteStandardStream(platform::StandardStream::kOutput, text.data(), text.size());
+}
+
+bool StandardConsole::PrintError(const std::string& text) {
+  return platform::WriteStandardStream(platform::StandardStream::kError, text.data(), text.size());
+}

@@ -1,0 +1,43 @@
+#ifndef CFG2XCF_APP_PASSOBSERVER_H_
+#define CFG2XCF_APP_PASSOBSERVER_H_
+
+#include <string>
+
+#include "platform/AtomicStore.h"
+#include "util/LegacyStream.h"
+
+// What became of a legacy file after its document was stored.
+enum class DeleteOutcome {
+  kDeleted,
+  // The name no longer refers to the file that was read, unchanged, or the
+  // delete failed: the legacy file stays beside its document.
+  kNotDeleted,
+  // The folder could not be synced, so the document may not survive a power
+  // cut: the legacy file stays.
+  kFolderNotSynced,
+};
+
+// What the conversion pass tells as it goes, in the order it does things.
+// Every method does nothing here, so the pass is silent unless it is given
+// an observer that overrides them. Names are the bare names the pass uses,
+// in the folder it entered last; nothing here may throw.
+class PassObserver {
+ public:
+  virtual ~PassObserver() = default;
+
+  // The pass works in `folder` from now on: "" for the client folder, then
+  // the preset folder (its name with the platform's separator).
+  virtual void EnteredFolder(const char* /*folder*/) {}
+  // The preset `name` stays, since its document would have the name of the
+  // document of `partner`, letter case aside.
+  virtual void Collides(const std::string& /*name*/, const std::string& /*partner*/) {}
+  // Reading the legacy file `name` came to `outcome`.
+  virtual void Read(const char* /*name*/, LegacyReadOutcome /*outcome*/) {}
+  // Storing the document of the legacy file `name`, after it was read, came
+  // to `result`.
+  virtual void Stored(const char* /*name*/, platform::StoreResult /*result*/) {}
+  // After its document was stored, the legacy file `name` came to `outcome`.
+  virtual void Deleted(const char* /*name*/, DeleteOutcome /*outcome*/) {}
+};
+
+#endif  // CFG2XCF_APP_PASSOBSERVER_H_

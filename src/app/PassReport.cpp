@@ -1,0 +1,124 @@
+#include "app/PassReport.h"
+
+#include "contract/ConverterContract.h"
+#include "util/String.h"
+
+const char* ReadFailureText(LegacyReadOutcome outcome) {
+  switch (outcome) {
+    case LegacyReadOutcome::kRead:
+    case LegacyReadOutcome::kMissing:
+      return nullptr;
+    case LegacyReadOutcome::kNotAFile:
+      return "not a regular file";
+    case LegacyReadOutcome::kUnreadable:
+      return "cannot be read";
+    case LegacyReadOutcome::kWrongSignature:
+      return "wrong signature";
+    case LegacyReadOutcome::kChangedWhileRead:
+      return "changed while it was read";
+    case LegacyReadOutcome::kOutOfMemory:
+      return "memory ran out while it was read";
+  }
+  return "cannot be read";
+}
+
+void PassReport::EnteredFolder(const char* folder) {
+  try {
+    folder_ = folder;
+  } catch (...) {
+    folder_.clear();  // the lines lack the folder: still one line per file
+  }
+}
+
+void PassReport::Collides(const std::string& name, const std::string& partner) {
+  Kept(name, [&](const std::string&) {
+    return "its document would have the name of that of " + PathOf(partner);
+  });
+}
+
+void PassReport::Read(const char* name, LegacyReadOutcome outcome) {
+  const char* why = ReadFailureText(outcome);
+  if (why != nullptr) Kept(name, [why](const std::string&) { return std::string(why); });
+}
+
+void PassReport::Stored(const char* name, platform::StoreResult result) {
+  switch (result) {
+    case platform::StoreResult::kCreated:
+      return;
+    case platform::StoreResult::kReplaced:
+      try {
+        replacing_.insert(name);
+      } catch (...) {
+        // The line then leaves out that an older document was replaced.
+      }
+      return;
+    case platform::StoreResult::kTargetNotAFile:
+      Kept(name, [](const std::string& document) {
+        return document + " is a folder or another special file";
+      });
+      return;
+    case platform::StoreResult::kTargetReadOnly:
+      Kept(name, [](const std::string& document) { return document + " is read-only"; });
+      return;
+    case platform::StoreResult::kFailed:
+      break;
+  }
+  Kept(name, [](const std::string& document) { return document + " could not be stored"; });
+}
+
+void PassReport::Deleted(const char* name, DeleteOutcome outcome) {
+  switch (outcome) {
+    case DeleteOutcome::kDeleted:
+      Converted(name);
+      break;
+    case DeleteOutcome::kNotDeleted:
+      Kept(name, [](const std::string& document) {
+        return "changed since it was read, or could not be deleted; " + document +
+               " holds what was read";
+      });
+      break;
+    case DeleteOutcome::kFolderNotSynced:
+      Kept(name, [](const std::string& document) {
+        return "the folder could not be synced, so " + document + " might not last";
+      });
+      break;
+  }
+  try {
+    replacing_.erase(name);
+  } catch (...) {
+    // Left for the end of the report: the name is not stored again.
+  }
+}
+
+void PassReport::Converted(const char* name) {
+  try {
+    std::string line = mode_ == Mode::kDryRun ? "would convert " : "converted ";
+    line += PathOf(name) + " to " + DocumentPathOf(name);
+    if (replacing_.count(name) != 0) line += ", replacing an older one";
+    PrintLine(line);
+  } catch (...) {
+    // Memory ran out for the line; the file was converted all the same.
+  }
+}
+
+template <typename Describe>
+void PassReport::Kept(const std::string& name, Describe describe) {
+  ++kept_;
+  try {
+    std::string line = mode_ == Mode::kDryRun ? "would keep " : "kept ";
+    line += PathOf(name) + ": " + describe(DocumentPathOf(name));
+    PrintLine(line);
+  } catch (...) {
+    // Memory ran out for the line; the file is counted all the same.
+  }
+}
+
+std::string PassReport::PathOf(const std::string& name) const { return folder_ + name; }
+
+std::string PassReport::DocumentPathOf(const std::string& name) const {
+  String document;
+  MakeOutputName(name.c_str(), &document);
+  return folder_ + document.GetText();
+}
+
+void PassReport::PrintLine(const std::string& line) { console_.Print(line + "\n"); }

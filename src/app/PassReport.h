@@ -1,0 +1,59 @@
+#ifndef CFG2XCF_APP_PASSREPORT_H_
+#define CFG2XCF_APP_PASSREPORT_H_
+
+#include <set>
+#include <string>
+
+#include "app/Console.h"
+#include "app/PassObserver.h"
+
+// The observer of a pass started with --dry-run or --verbose: it prints one
+// line per legacy file as soon as the pass has settled what becomes of it,
+// and counts the files that stay. Paths are relative to the client folder:
+//   converted jarvui.cfg to jarvui.xcf
+//   converted userpresets/party.cfg to userpresets/party.xcf, replacing an older one
+//   kept userpresets/b.cfg: wrong signature
+// A dry run says "would convert" and "would keep" instead, and otherwise
+// prints the very same lines. A legacy file that is missing (a folder
+// without a client configuration) gets no line. Printing is best effort: a
+// line that cannot be printed is still counted.
+class PassReport final : public PassObserver {
+ public:
+  enum class Mode { kDryRun, kReal };
+
+  PassReport(Mode mode, Console& console) : mode_(mode), console_(console) {}
+
+  // Legacy files reported as staying.
+  int keptFiles() const { return kept_; }
+
+  void EnteredFolder(const char* folder) override;
+  void Collides(const std::string& name, const std::string& partner) override;
+  void Read(const char* name, LegacyReadOutcome outcome) override;
+  void Stored(const char* name, platform::StoreResult result) override;
+  void Deleted(const char* name, DeleteOutcome outcome) override;
+
+ private:
+  // Prints the line of `name`, converted.
+  void Converted(const char* name);
+  // Counts `name` as staying and prints its line with the reason `why`,
+  // which `describe` writes, given the path of `name`'s document.
+  template <typename Describe>
+  void Kept(const std::string& name, Describe describe);
+  std::string PathOf(const std::string& name) const;
+  std::string DocumentPathOf(const std::string& name) const;
+  void PrintLine(const std::string& line);
+
+  Mode mode_;
+  Console& console_;
+  std::string folder_;  // where the names lie: "" or the preset folder
+  // The legacy files whose documents replaced older ones, until their
+  // deletes.
+  std::set<std::string> replacing_;
+  int kept_ = 0;
+};
+
+// Why a legacy file could not be read: "cannot be read", "wrong signature"...
+// Null for kRead and kMissing, which are no reason to keep a file.
+const char* ReadFailureText(LegacyReadOutcome outcome);
+
+#endif  // CFG2XCF_APP_PASSREPORT_H_
