@@ -4,7 +4,8 @@
 # the stored fuzz corpus). Then it builds the libFuzzer programs and runs
 # each for a bounded time (CFG2XCF_FUZZ_SECONDS, 30 by default), all at
 # once; any finding fails the run. Last it cross-builds the Windows
-# executable and checks under Wine that it converts like the Linux one.
+# executable and checks under Wine that it converts like the Linux one and
+# that its options work as on Linux.
 # It prints a few lines per build: ctest's totals, each failing test with the
 # end of its output and each skipped test with its reason (or the errors of
 # a build that failed). Everything the builds and tests print goes to
@@ -79,7 +80,7 @@ if run mingw cmake --preset mingw && run mingw cmake --build --preset mingw -j "
   built=$((SECONDS - started))
   if run windows env CFG2XCF_LINUX="$PWD/build/gcc/src/cfg2xcf" CFG2XCF_WINDOWS="$PWD/build/mingw/bin/cfg2xcf.exe" \
     SOURCE_DIR="$PWD" bash tests/windows/compare_with_linux.sh; then
-    result="the same folders as the Linux converter"
+    result="the same folders as the Linux converter, and the options as on Linux"
   else
     result="FAILED"
     tail -n 20 "$step"

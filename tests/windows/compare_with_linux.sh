@@ -6,7 +6,8 @@
 # playlist window input of the fuzz corpus (damaged ones among them), and
 # folders of names the two systems treat differently (letter case, short
 # names, a directory named like a legacy file, colliding output names).
-# Both converters must exit 0 and print nothing.
+# Both converters must exit 0 and print nothing. Then the options for
+# support staff are checked on the Windows executable as on the Linux one.
 #
 # Needs CFG2XCF_LINUX (the Linux cfg2xcf), CFG2XCF_WINDOWS (cfg2xcf.exe) and
 # SOURCE_DIR (the project's source tree); WINE_LOADER and WINE_SERVER name
@@ -120,3 +121,10 @@ for case_folder in "$cases"/*/; do
   compared=$((compared + 1))
 done
 echo "$compared folders converted identically"
+
+# The options for support staff, with the same checks as on Linux, under the
+# server started above.
+CFG2XCF_LAUNCHER=$wine CFG2XCF=$windows SAMPLE_FOLDER=$source_dir/sample \
+  bash "$source_dir/tests/app/converter_options_test.sh" >"$work/options" 2>&1 ||
+  fail "options under Wine: $(tail -n 20 "$work/options")"
+echo "options under Wine checked"

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The support options of the converter, started as a person starts them, on
+# copies of the sample folder and of a damaged folder: --dry-run prints the
+# right line for each legacy file and changes nothing; --verbose prints the
+# same lines while it converts exactly as the run without arguments does;
+# --print writes the very document the conversion stores; bad input and
+# unknown options get a message, exit status 2 and change nothing.
+#
+# Needs CFG2XCF (the converter) and SAMPLE_FOLDER (the shipped sample).
+# CFG2XCF_LAUNCHER, when set, starts the converter (Wine's loader for
+# cfg2xcf.exe, whose lines then name files with backslashes). The
+# converter's output always goes to files, never to a pipe: Wine's helpers
+# may hold a pipe open for seconds.
+set -euo pipefail
+converter=${CFG2XCF:?path of the converter}
+sample=${SAMPLE_FOLDER:?path of the sample client folder}
+launcher=${CFG2XCF_LAUNCHER:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run FOLDER ARGUMENT...: runs the converter in FOLDER; its output lands in
+# $work/out and $work/err (backslashes turned into slashes), its exit status
+# in $status.
+run() {
+  local folder=$1
+  shift
+  status=0
+  (cd "$folder" && timeout 60 $launcher "$converter" "$@" >"$work/raw-out" 2>"$work/err") ||
+    status=$?
+  tr '\\' '/' <"$work/raw-out" >"$work/out"
+}
+
+# expect STATUS OUT-FILE: the last run's exit status and standard output.
+expect() {
+  [ "$status" -eq "$1" ] || fail "exit status $status, not $1; stderr: $(cat "$work/err")"
+  diff -u "$2" "$work/out" >&2 || fail "unexpected output (above)"
+}
+
+# same_tree A B: the folders hold the same names, kinds and bytes.
+listing() { (cd "$1" && find . -mindepth 1 -printf '%y %m %p\n' | LC_ALL=C sort); }
+same_tree() {
+  [ "$(listing "$1")" = "$(listing "$2")" ] || fail "$3: $(diff <(listing "$1") <(listing "$2"))"
+  diff -r "$1" "$2" >/dev/null || fail "$3: contents differ"
+}
+
+# The verbose lines of a dry run's lines.
+as_verbose() { sed -e 's/^would convert /converted /' -e 's/^would keep /kept /' "$1"; }
+
+# A damaged client folder: a configuration of another kind, two presets
+# whose documents would share a name, a preset of another kind, a folder
+# named like a preset, a preset whose document's name is taken by a folder,
+# and a preset that converts over an older document.
+damaged=$work/damaged
+mkdir -p "$damaged/userpresets/d.cfg" "$damaged/userpresets/o.xcf"
+printf 'NOTJARVUICFG1001' >"$damaged/jarvui.cfg"
+for name in a c C o; do cp "$sample/userpresets/default.cfg" "$damaged/userpresets/$name.cfg"; done
+printf 'JARVCLIENTCONTROL_PLAYLIST10' >"$damaged/userpresets/b.cfg"
+printf 'older\n' >"$damaged/userpresets/a.xcf"
+
+cat >"$work/sample-lines" <<'EOF'
+would convert jarvui.cfg to jarvui.xcf
+would convert userpresets/default.cfg to userpresets/default.xcf
+would convert userpresets/narrow.cfg to userpresets/narrow.xcf
+would convert userpresets/party.cfg to userpresets/party.xcf
+EOF
+cat >"$work/damaged-lines" <<'EOF'
+would keep jarvui.cfg: wrong signature
+would keep userpresets/C.cfg: its document would have the name of that of userpresets/c.cfg
+would keep userpresets/c.cfg: its document would have the name of that of userpresets/C.cfg
+would convert userpresets/a.cfg to userpresets/a.xcf, replacing an older one
+would keep userpresets/b.cfg: wrong signature
+would keep userpresets/d.cfg: not a regular file
+would keep userpresets/o.cfg: userpresets/o.xcf is a folder or another special file
+EOF
+
+for case in sample:0 damaged:1; do
+  name=${case%:*}
+  kept_status=${case#*:}
+  [ "$name" = sample ] && original=$sample || original=$damaged
+  cp -r "$original" "$work/$name-dry"
+  cp -r "$original" "$work/$name-verbose"
+  cp -r "$original" "$work/$name-silent"
+
+  # In the folder and from outside it, with the folder named.
+  run "$work/$name-dry" --dry-run
+  expect "$kept_status" "$work/$name-lines"
+  run "$work" --dry-run "$name-dry"
+  expect "$kept_status" "$work/$name-lines"
+  same_tree "$original" "$work/$name-dry" "$name: the dry run changed the folder"
+
+  run "$work/$name-verbose" --verbose
+  as_verbose "$work/$name-lines" >"$work/$name-verbose-lines"
+  expect "$kept_status" "$work/$name-verbose-lines"
+  run "$work/$name-silent"
+  expect 0 /dev/null
+  same_tree "$work/$name-silent" "$work/$name-verbose" "$name: --verbose converted otherwise"
+done
+
+# --print writes what the conversion stored, byte for byte, and changes
+# nothing.
+cp -r "$sample" "$work/print"
+for legacy in jarvui.cfg userpresets/default.cfg userpresets/narrow.cfg userpresets/party.cfg; do
+  run "$work/print" --print "$legacy"
+  [ "$status" -eq 0 ] || fail "--print $legacy: exit status $status: $(cat "$work/err")"
+  [ ! -s "$work/err" ] || fail "--print $legacy: $(cat "$work/err")"
+  cmp "$work/raw-out" "$work/sample-silent/${legacy%.cfg}.xcf" || fail "--print $legacy differs"
+done
+same_tree "$sample" "$work/print" "--print changed the folder"
+
+# Bad input: a message on standard error, nothing on standard output, exit
+# status 2, nothing changed.
+for arguments in "--print missing.cfg" "--print userpresets" "--print $damaged/jarvui.cfg" \
+  "--print $damaged/userpresets/b.cfg" "--dry-run missing-folder" "--verbose missing-folder" \
+  "--frobnicate" "--dry-run . extra" "--print" "--verbose --dry-run" "-v" "userpresets"; do
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  run "$work/print" $arguments
+  expect 2 /dev/null
+  [ -s "$work/err" ] || fail "$arguments: no message"
+  same_tree "$sample" "$work/print" "$arguments changed the folder"
+done
+run "$work/print" --frobnicate
+grep -q '^usage: cfg2xcf ' "$work/err" || fail "no usage line: $(cat "$work/err")"
+
+run "$work/print" --help
+[ "$status" -eq 0 ] && grep -q -- '--dry-run \[FOLDER\]' "$work/out" || fail "--help: $(cat "$work/out")"
+run "$work/print" --version
+[ "$status" -eq 0 ] && grep -qx 'cfg2xcf [0-9][0-9.]*' "$work/out" || fail "--version: $(cat "$work/out")"
+same_tree "$sample" "$work/print" "--help or --version changed the folder"
+echo "options checked"
