@@ -1,0 +1,179 @@
+#include "app/SupportCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/DocumentPrint.h"
+#include "support/FaultyPlatform.h"
+#include "support/FileTree.h"
+#include "support/StandInConverter.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = FaultyPlatform::Fault;
+using Mode = PassReport::Mode;
+
+// What the commands print, kept as text.
+class StringConsole final : public Console {
+ public:
+  bool Print(const std::string& text) override {
+    out += text;
+    return true;
+  }
+  bool PrintError(const std::string& text) override {
+    err += text;
+    return true;
+  }
+  std::string out;
+  std::string err;
+};
+
+std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
+
+int RunPass(Mode mode, Console& console, const std::string& folder = "") {
+  return RunReportedPass<StandInConverter, StandInConverter>(mode, folder, console);
+}
+
+// The path of `name` in the preset folder, as the report prints it.
+std::string Preset(const std::string& name) { return kPresetFolder + name; }
+
+class SupportCommandsTest : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+};
+
+// Each reason that only a failing system call gives, in a dry run where
+// the failing call is one a dry run makes too, and in the real run.
+TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
+  const struct {
+    Fault fault;
+    Mode mode;
+    bool olderDocument;
+    std::string line;
+  } cases[] = {
+      {Fault::kReadError, Mode::kDryRun, false, "would keep jarvui.cfg: cannot be read"},
+      {Fault::kReadError, Mode::kReal, false, "kept jarvui.cfg: cannot be read"},
+      {Fault::kUnwritableTarget, Mode::kDryRun, true,
+       "would keep jarvui.cfg: jarvui.xcf is read-only"},
+      {Fault::kUnwritableTarget, Mode::kReal, true, "kept jarvui.cfg: jarvui.xcf is read-only"},
+      {Fault::kWrittenWhileRead, Mode::kReal, false, "kept jarvui.cfg: changed while it was read"},
+      {Fault::kCreate, Mode::kReal, false, "kept jarvui.cfg: jarvui.xcf could not be stored"},
+      {Fault::kRename, Mode::kReal, true, "kept jarvui.cfg: jarvui.xcf could not be stored"},
+      {Fault::kDelete, Mode::kReal, false,
+       "kept jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
+       "what was read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReplaceFileTree(".", FileTree{});
+    WriteFile("jarvui.cfg", Legacy("main"));
+    if (c.olderDocument) WriteFile("jarvui.xcf", "older");
+    const FileTree before = ReadFileTree(".");
+    StringConsole console;
+    {
+      FaultyPlatform faulty(c.fault);
+      EXPECT_EQ(RunPass(c.mode, console), kExitFilesKept);
+    }
+    EXPECT_EQ(console.out, c.line + "\n");
+    EXPECT_EQ(console.err, "");
+    if (c.mode == Mode::kDryRun) {
+      EXPECT_EQ(ReadFileTree("."), before);
+    }
+  }
+}
+
+// A dry run makes no call that changes a file, leftover temporaries
+// included; the real run on the same folder prints the same lines.
+TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
+  fs::create_directory("userpresets");
+  WriteFile("jarvui.cfg", Legacy("main"));
+  WriteFile(".cfg2xcf-17.tmp", "left by a killed run");
+  WriteFile("userpresets/.cfg2xcf-18.tmp", "left by a killed run");
+  WriteFile("userpresets/a.cfg", Legacy("a"));
+  WriteFile("userpresets/a.xcf", "older");
+  WriteFile("userpresets/b.cfg", "STANDIN2");
+  WriteFile("userpresets/B.cfg.cfg", Legacy("B"));
+  WriteFile("userpresets/b.xcf.cfg", Legacy("b"));
+  const FileTree before = ReadFileTree(".");
+
+  StringConsole dry;
+  {
+    FaultyPlatform logging(Fault::kNone);
+    EXPECT_EQ(RunPass(Mode::kDryRun, dry), kExitFilesKept);
+    for (const std::string& call : logging.calls) EXPECT_EQ(call, "close");
+  }
+  EXPECT_EQ(ReadFileTree("."), before);
+  const std::string dryLines =
+      "would convert jarvui.cfg to jarvui.xcf\n"
+      "would keep " + Preset("B.cfg.cfg") + ": its document would have the name of that of " +
+      Preset("b.xcf.cfg") + "\n" +
+      "would keep " + Preset("b.xcf.cfg") + ": its document would have the name of that of " +
+      Preset("B.cfg.cfg") + "\n" +
+      "would convert " + Preset("a.cfg") + " to " + Preset("a.xcf") + ", replacing an older one\n" +
+      "would keep " + Preset("b.cfg") + ": wrong signature\n";
+  EXPECT_EQ(dry.out, dryLines);
+
+  StringConsole real;
+  EXPECT_EQ(RunPass(Mode::kReal, real), kExitFilesKept);
+  std::string realLines;
+  for (size_t start = 0, end; start < dry.out.size(); start = end + 1) {
+    end = dry.out.find('\n', start);
+    const std::string line = dry.out.substr(start, end - start);
+    realLines += (line.rfind("would convert ", 0) == 0 ? "converted " + line.substr(14)
+                                                        : "kept " + line.substr(11)) +
+                 "\n";
+  }
+  EXPECT_EQ(real.out, realLines);
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
+}
+
+TEST_F(SupportCommandsTest, AFolderThatCannotBeEnteredChangesNothing) {
+  WriteFile("jarvui.cfg", Legacy("main"));
+  for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {
+    StringConsole console;
+    EXPECT_EQ(RunPass(mode, console, "missing"), kExitCannotProceed);
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.err, "cfg2xcf: cannot enter the folder missing\n");
+  }
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"jarvui.cfg"});
+}
+
+TEST_F(SupportCommandsTest, PrintRefusesWhatItCannotReadInOneLine) {
+  fs::create_directory("dir.cfg");
+  WriteFile("other.cfg", Legacy("not a client file"));
+  WriteFile("jarvui.cfg", "JARVUICFG1001");
+  const struct {
+    const char* file;
+    Fault fault;
+    std::string why;
+  } cases[] = {
+      {"missing.cfg", Fault::kNone, "no such file"},
+      {"dir.cfg", Fault::kNone, "not a regular file"},
+      {"other.cfg", Fault::kNone,
+       "unknown signature: neither a client configuration nor a playlist window preset"},
+      {"jarvui.cfg", Fault::kReadError, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    FaultyPlatform faulty(c.fault);
+    StringConsole console;
+    EXPECT_EQ(PrintLegacyDocument(c.file, console), kExitCannotProceed);
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.err, std::string("cfg2xcf: ") + c.file + ": " + c.why + "\n");
+  }
+}
+
+TEST_F(SupportCommandsTest, AUsageErrorSaysWhatIsWrongAndHowToCallIt) {
+  WriteFile("jarvui.cfg", Legacy("main"));
+  StringConsole console;
+  EXPECT_EQ(RunSupportCommand(ParseCommandLine({"--halp"}), console), kExitCannotProceed);
+  EXPECT_EQ(console.out, "");
+  EXPECT_EQ(console.err, std::string("cfg2xcf: unknown option '--halp'\n") + kUsageLine);
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"jarvui.cfg"});
+}
+
+}  // namespace
