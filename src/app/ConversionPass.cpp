@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <new>
 #include <utility>
 
 #include "util/String.h"
@@ -20,9 +19,7 @@ bool IsLegacyName(const std::string& name) {
 // The name a legacy file's document gets, folded to lower case in ASCII, as
 // a file system that ignores letter case compares names.
 std::string OutputKey(const std::string& legacyName) {
-  String output;
-  MakeOutputName(legacyName.c_str(), &output);
-  std::string key(output.GetText(), static_cast<size_t>(output.GetLength()));
+  std::string key = DocumentName(legacyName.c_str());
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -60,13 +57,20 @@ std::vector<std::string> ListLegacyPresets() {
   return names;
 }
 
-void SyncDeletesBeside(const char* legacyName) {
-  try {
-    String output;
-    if (MakeOutputName(legacyName, &output)) {
-      platform::CurrentPlatform().SyncDirectoryOf(output.GetText());
-    }
-  } catch (const std::bad_alloc&) {
-    // The deletes become durable with the file system's own writing.
+std::string DocumentName(const char* legacyName) {
+  String output;
+  if (!MakeOutputName(legacyName, &output)) return std::string();
+  return std::string(output.GetText(), static_cast<size_t>(output.GetLength()));
+}
+
+void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count) {
+  if (count == 0) return;
+  platform::Platform& fs = platform::CurrentPlatform();
+  const char* const folderEntry = stored[0].documentName.c_str();
+  if (!fs.SyncDirectoryOf(folderEntry)) return;
+  bool deleted = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (fs.DeleteFileIfUnchanged(stored[i].legacyName, stored[i].readFile)) deleted = true;
   }
+  if (deleted) fs.SyncDirectoryOf(folderEntry);
 }

@@ -6,6 +6,7 @@
 
 #include "clientconfig/ClientConfigEntries.h"
 #include "clientconfig/VisualisationSettings.h"
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "util/LockedList.h"
 #include "util/String.h"
@@ -43,10 +44,12 @@ class ClientConfig {
   // Stores the document for `legacyName` (null: "jarvui.cfg") under its name
   // with ".xcf" in place of every ".cfg", written while configdir is the
   // current directory (when it can be entered). True only when the whole
-  // document is durably stored; false for a name without ".cfg" (nothing is
-  // written) and for any error. Clears modified once the document is built.
-  // Never throws.
-  bool SaveXml(const char* legacyName);
+  // document is durably stored; with FolderSync::kByCaller the folder is not
+  // synced, and the document is durable only once the caller synced it.
+  // False for a name without ".cfg" (nothing is written) and for any error.
+  // Clears modified once the document is built. Never throws.
+  bool SaveXml(const char* legacyName,
+               platform::FolderSync folderSync = platform::FolderSync::kAfterRename);
 
   // Sets `*document` to the bytes SaveXml stores for the model as it is now,
   // CR LF line ends included, without storing anything or changing a field.

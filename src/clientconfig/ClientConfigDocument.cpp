@@ -223,7 +223,7 @@ bool ClientConfig::BuildXml(std::string* document) const {
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
-bool ClientConfig::SaveXml(const char* legacyName) {
+bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync) {
   try {
     // Held until the document is stored, so that it lands in configdir.
     const CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText() : "");
@@ -234,7 +234,7 @@ bool ClientConfig::SaveXml(const char* legacyName) {
     XmlWriter writer(outputName.GetText());
     AddDocument(&writer);
     modified = 0;
-    return writer.Finish();
+    return writer.Finish(folderSync);
   } catch (...) {
     return false;
   }

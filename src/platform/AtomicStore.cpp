@@ -100,7 +100,7 @@ void RemoveLeftoverTemporaries() {
   }
 }
 
-bool StoreFileAtomically(const char* path, const char* data, size_t size) {
+bool StoreFileAtomically(const char* path, const char* data, size_t size, FolderSync folderSync) {
   Platform& fs = CurrentPlatform();
   FileAttributes attributes;
   const TargetKind target = fs.InspectTarget(path, &attributes);
@@ -116,7 +116,7 @@ bool StoreFileAtomically(const char* path, const char* data, size_t size) {
     fs.DeleteFile(temporary.c_str());
     return false;
   }
-  return fs.SyncDirectoryOf(path);
+  return folderSync == FolderSync::kByCaller || fs.SyncDirectoryOf(path);
 }
 
 }  // namespace platform

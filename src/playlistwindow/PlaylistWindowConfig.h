@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "playlistwindow/ColumnDef.h"
 #include "util/PtrArray.h"
@@ -49,9 +50,12 @@ class PlaylistWindowConfig {
 
   // Stores the preset as the XML file named after `legacyName` with every
   // ".cfg" replaced by ".xcf". True only when the whole document is durably
-  // stored; false, writing nothing, for a name holding no ".cfg". Raises
-  // `opacity` to its floor; clears `modified` when stored. Throws nothing.
-  bool SaveXml(const char* legacyName);
+  // stored; with FolderSync::kByCaller the folder is not synced, and the
+  // document is durable only once the caller synced it. False, writing
+  // nothing, for a name holding no ".cfg". Raises `opacity` to its floor;
+  // clears `modified` when stored. Throws nothing.
+  bool SaveXml(const char* legacyName,
+               platform::FolderSync folderSync = platform::FolderSync::kAfterRename);
 
   // Sets `*document` to the bytes SaveXml would store, CR LF line ends
   // included, without storing anything. Raises `opacity` to its floor as

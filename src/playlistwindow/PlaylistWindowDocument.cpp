@@ -107,13 +107,13 @@ bool PlaylistWindowConfig::BuildXml(std::string* document) {
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
-bool PlaylistWindowConfig::SaveXml(const char* legacyName) {
+bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync) {
   try {
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
     XmlWriter writer(outputName.GetText());
     AddDocument(&writer);
-    if (!writer.Finish()) return false;
+    if (!writer.Finish(folderSync)) return false;
     modified = 0;
     return true;
   } catch (...) {

@@ -78,8 +78,9 @@ void XmlWriter::WriteDocument(std::string* out) const {
   }
 }
 
-bool XmlWriter::Finish() {
+bool XmlWriter::Finish(platform::FolderSync folderSync) {
   std::string document;
   WriteDocument(&document);
-  return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size());
+  return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size(),
+                                       folderSync);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/AtomicStore.h"
 #include "util/LockedList.h"
 #include "util/String.h"
 #include "xml/XmlNode.h"
@@ -63,8 +64,10 @@ class XmlWriter {
   // Stores the document atomically as the output file (see
   // StoreFileAtomically), its name taken relative to the current directory
   // of this moment. Throws 2 when an element is open, leaving the file
-  // as it was; otherwise true exactly when the whole document is durable.
-  bool Finish();
+  // as it was; otherwise true exactly when the whole document is durable,
+  // or with FolderSync::kByCaller stored and durable once the caller synced
+  // its folder.
+  bool Finish(platform::FolderSync folderSync = platform::FolderSync::kAfterRename);
 
  private:
   XmlNode* Place(XmlNode* node);

@@ -96,7 +96,9 @@ class Counted {
   bool LoadLegacy(const char* name, platform::FileIdentity* readFile) {
     return converter_.LoadLegacy(name, readFile);
   }
-  bool SaveXml(const char* name) { return converter_.SaveXml(name); }
+  bool SaveXml(const char* name, platform::FolderSync folderSync) {
+    return converter_.SaveXml(name, folderSync);
+  }
 
  private:
   struct Begin {

@@ -284,7 +284,7 @@ TEST_F(ConversionPassTest, ApplicationContainsEveryError) {
 TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
   struct Throwing {
     bool LoadLegacy(const char*, platform::FileIdentity*) { throw std::bad_alloc(); }
-    bool SaveXml(const char*) { return false; }
+    bool SaveXml(const char*, platform::FolderSync) { return false; }
   };
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");

@@ -24,7 +24,7 @@ bool StandInConverter::LoadLegacy(const char* name, platform::FileIdentity* read
   }
 }
 
-bool StandInConverter::SaveXml(const char* name) {
+bool StandInConverter::SaveXml(const char* name, platform::FolderSync folderSync) {
   try {
     String output;
     if (!MakeOutputName(name, &output)) return false;
@@ -32,7 +32,7 @@ bool StandInConverter::SaveXml(const char* name) {
     BeginDocument(&writer, "StandIn");
     writer.AddAttribute("text", text_.GetText());
     writer.EndElement();
-    return writer.Finish();
+    return writer.Finish(folderSync);
   } catch (...) {
     return false;
   }

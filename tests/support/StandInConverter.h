@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "util/String.h"
 
@@ -13,7 +14,8 @@
 class StandInConverter {
  public:
   bool LoadLegacy(const char* name, platform::FileIdentity* readFile = nullptr);
-  bool SaveXml(const char* name);
+  bool SaveXml(const char* name,
+               platform::FolderSync folderSync = platform::FolderSync::kAfterRename);
 
   // The bytes of a legacy file holding `text`.
   static std::string Legacy(const std::string& text);
