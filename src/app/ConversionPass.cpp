@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <new>
 #include <utility>
 
 #include "util/String.h"
@@ -20,9 +19,7 @@ bool IsLegacyName(const std::string& name) {
 // The name a legacy file's document gets, folded to lower case in ASCII, as
 // a file system that ignores letter case compares names.
 std::string OutputKey(const std::string& legacyName) {
-  String output;
-  MakeOutputName(legacyName.c_str(), &output);
-  std::string key(output.GetText(), static_cast<size_t>(output.GetLength()));
+  std::string key = DocumentName(legacyName.c_str());
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -58,7 +55,10 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   // Collisions can only be ruled out against the whole folder: a listing cut
   // short by an error might miss the partner of a listed name, so it
   // converts nothing.
-  if (!platform::CurrentPlatform().ListCurrentDir(&names)) return {};
+  if (!platform::CurrentPlatform().ListCurrentDir(&names)) {
+    observer.FolderNotListed();
+    return {};
+  }
   names.erase(std::remove_if(names.begin(), names.end(),
                              [](const std::string& name) { return !IsLegacyName(name); }),
               names.end());
@@ -68,13 +68,29 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   return names;
 }
 
-void SyncDeletesBeside(const char* legacyName) {
-  try {
-    String output;
-    if (MakeOutputName(legacyName, &output)) {
-      platform::CurrentPlatform().SyncDirectoryOf(output.GetText());
+std::string DocumentName(const char* legacyName) {
+  String output;
+  if (!MakeOutputName(legacyName, &output)) return std::string();
+  return std::string(output.GetText(), static_cast<size_t>(output.GetLength()));
+}
+
+void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count,
+                                PassObserver& observer) {
+  if (count == 0) return;
+  platform::Platform& fs = platform::CurrentPlatform();
+  const char* const folderEntry = stored[0].documentName.c_str();
+  if (!fs.SyncDirectoryOf(folderEntry)) {
+    for (size_t i = 0; i < count; ++i) {
+      observer.Deleted(stored[i].legacyName, DeleteOutcome::kFolderNotSynced);
     }
-  } catch (const std::bad_alloc&) {
-    // The deletes become durable with the file system's own writing.
+    return;
   }
+  bool deleted = false;
+  for (size_t i = 0; i < count; ++i) {
+    const bool gone = fs.DeleteFileIfUnchanged(stored[i].legacyName, stored[i].readFile);
+    observer.Deleted(stored[i].legacyName,
+                     gone ? DeleteOutcome::kDeleted : DeleteOutcome::kNotDeleted);
+    deleted = deleted || gone;
+  }
+  if (deleted) fs.SyncDirectoryOf(folderEntry);
 }

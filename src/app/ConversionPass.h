@@ -1,7 +1,9 @@
 #ifndef CFG2XCF_APP_CONVERSIONPASS_H_
 #define CFG2XCF_APP_CONVERSIONPASS_H_
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PassObserver.h"
@@ -21,58 +23,80 @@
 // std::bad_alloc when memory runs out.
 std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 
+// The name of the document that replaces `legacyName` (see MakeOutputName);
+// empty when there is none. Throws std::bad_alloc when memory runs out.
+std::string DocumentName(const char* legacyName);
+
+// A legacy file of the current directory whose document was stored there,
+// waiting for the folder sync that makes the document durable: only then
+// may the legacy file go.
+struct StoredDocument {
+  const char* legacyName = nullptr;
+  platform::FileIdentity readFile;  // the legacy file as it was read
+  std::string documentName;
+};
+
 // Converts the legacy file `legacyName` of the current directory with a
-// fresh Converter, released before this returns, and deletes the legacy
-// file when LoadLegacy and SaveXml both returned true and the name still
-// refers to the file that was read, unchanged. Each step that was taken is
-// reported to `observer`. Memory running out fails this file alone. True
-// when the legacy file was deleted. Never throws.
+// fresh Converter, released before this returns, and stores its document
+// without syncing the folder (FolderSync::kByCaller). True, with `*stored`
+// describing the file, when LoadLegacy and SaveXml both returned true.
+// How reading and storing went is reported to `observer` afterwards.
+// Memory running out fails this file alone. Never throws.
 template <typename Converter>
-bool ConvertLegacyFile(const char* legacyName, PassObserver& observer) {
+bool StoreDocument(const char* legacyName, StoredDocument* stored, PassObserver& observer) {
   LegacyRead read;
-  read.outcome = LegacyReadOutcome::kOutOfMemory;  // unless the converter reads
+  read.outcome = LegacyReadOutcome::kOutOfMemory;  // unless the converter gets to read
+  platform::StoreResult result = platform::StoreResult::kFailed;
+  bool recorded = false;
   try {
     Converter converter;
-    const bool loaded = converter.LoadLegacy(legacyName, &read);
-    observer.Read(legacyName, read.outcome);
-    if (!loaded) return false;
-    platform::StoreResult stored = platform::StoreResult::kFailed;
-    const bool saved = converter.SaveXml(legacyName, &stored);
-    observer.Stored(legacyName, stored);
-    if (!saved) return false;
+    if (converter.LoadLegacy(legacyName, &read)) {
+      // Named before the document is stored, so that no failure comes
+      // between its rename and the record of it.
+      std::string documentName = DocumentName(legacyName);
+      if (converter.SaveXml(legacyName, platform::FolderSync::kByCaller, &result)) {
+        stored->legacyName = legacyName;
+        stored->readFile = read.identity;
+        stored->documentName.swap(documentName);
+        recorded = true;
+      }
+    }
   } catch (...) {
-    // Making the converter may run out of memory, and no converter lets
-    // an error out once made: the legacy file stays, and the next file is
-    // converted all the same.
-    observer.Read(legacyName, read.outcome);
-    return false;
+    // The legacy file stays; the next file is converted all the same.
   }
-  const bool deleted =
-      platform::CurrentPlatform().DeleteFileIfUnchanged(legacyName, read.identity);
-  observer.Deleted(legacyName, deleted ? DeleteOutcome::kDeleted : DeleteOutcome::kNotDeleted);
-  return deleted;
+  observer.Read(legacyName, read.outcome);
+  if (read.outcome == LegacyReadOutcome::kRead) observer.Stored(legacyName, result);
+  return recorded;
 }
 
-// Makes the deletes in the current directory durable by a sync of the
-// folder, named through the document that replaced `legacyName` there: a
-// folder that may be written but not read is synced through that file.
-// Until then a power cut could bring a deleted legacy file back, and a
-// later run would convert it over the settings saved since. Never throws.
-void SyncDeletesBeside(const char* legacyName);
+// Makes the `count` documents of `stored`, all in the current directory,
+// durable by one sync of the folder; then deletes each legacy file whose
+// name still refers to the file that was read, unchanged; then makes the
+// deletes durable by a second sync: until then a power cut could bring a
+// deleted legacy file back, and a later run would convert it over the
+// settings saved since. When the first sync fails every legacy file stays.
+// The folder is synced through a document, so that a folder that may be
+// written but not read is synced all the same. What becomes of each legacy
+// file is reported to `observer`. Never throws.
+void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count,
+                                PassObserver& observer);
 
 // Converts the client configuration of the current directory, then every
-// preset in its preset folder, each on its own (see ConvertLegacyFile),
-// telling `observer` what it does. Temporaries an interrupted run left in
-// either folder are deleted first; the deletes of legacy files in a folder
-// are made durable once its work is done. Failures leave their legacy file
-// and the run goes on. The current directory is the same afterwards.
-// Throws only when memory runs out.
+// preset in its preset folder, each on its own (see StoreDocument), telling
+// `observer` what it does as it goes. In
+// each folder every document is stored first, then the folder is synced
+// once and the legacy files are deleted (see DeleteConvertedLegacyFiles).
+// Temporaries an interrupted run left in either folder are deleted first.
+// Failures leave their legacy file and the run goes on. The current
+// directory is the same afterwards. Throws only when memory runs out, and
+// then before the first preset is converted.
 template <typename ClientConverter, typename PresetConverter>
 void RunConversionPass(PassObserver& observer) {
   platform::RemoveLeftoverTemporaries();
   observer.EnteredFolder("");
-  if (ConvertLegacyFile<ClientConverter>(kClientConfigFile, observer)) {
-    SyncDeletesBeside(kClientConfigFile);
+  StoredDocument client;
+  if (StoreDocument<ClientConverter>(kClientConfigFile, &client, observer)) {
+    DeleteConvertedLegacyFiles(&client, 1, observer);
   }
 
   const CurrentDirGuard presetFolder(kPresetFolder);
@@ -80,11 +104,15 @@ void RunConversionPass(PassObserver& observer) {
   observer.EnteredFolder(kPresetFolder);
   platform::RemoveLeftoverTemporaries();
   const std::vector<std::string> presets = ListLegacyPresets(observer);
-  const std::string* deleted = nullptr;  // one sync covers every delete
+  std::vector<StoredDocument> stored;
+  stored.reserve(presets.size());  // so that recording a stored preset never throws
   for (const std::string& name : presets) {
-    if (ConvertLegacyFile<PresetConverter>(name.c_str(), observer)) deleted = &name;
+    StoredDocument preset;
+    if (StoreDocument<PresetConverter>(name.c_str(), &preset, observer)) {
+      stored.push_back(std::move(preset));
+    }
   }
-  if (deleted != nullptr) SyncDeletesBeside(deleted->c_str());
+  DeleteConvertedLegacyFiles(stored.data(), stored.size(), observer);
 }
 
 // The pass as the client's installer runs it: silent.

@@ -28,6 +28,9 @@ class PassObserver {
   // The pass works in `folder` from now on: "" for the client folder, then
   // the preset folder (its name with the platform's separator).
   virtual void EnteredFolder(const char* /*folder*/) {}
+  // The folder entered last could not be listed in full: none of its legacy
+  // files is converted.
+  virtual void FolderNotListed() {}
   // The preset `name` stays, since its document would have the name of the
   // document of `partner`, letter case aside.
   virtual void Collides(const std::string& /*name*/, const std::string& /*partner*/) {}

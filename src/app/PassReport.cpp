@@ -1,7 +1,6 @@
 #include "app/PassReport.h"
 
-#include "contract/ConverterContract.h"
-#include "util/String.h"
+#include "app/ConversionPass.h"
 
 const char* ReadFailureText(LegacyReadOutcome outcome) {
   switch (outcome) {
@@ -28,6 +27,12 @@ void PassReport::EnteredFolder(const char* folder) {
   } catch (...) {
     folder_.clear();  // the lines lack the folder: still one line per file
   }
+}
+
+void PassReport::FolderNotListed() {
+  Kept("*.cfg", [](const std::string&) {
+    return std::string("the folder could not be listed in full");
+  });
 }
 
 void PassReport::Collides(const std::string& name, const std::string& partner) {
@@ -116,9 +121,7 @@ void PassReport::Kept(const std::string& name, Describe describe) {
 std::string PassReport::PathOf(const std::string& name) const { return folder_ + name; }
 
 std::string PassReport::DocumentPathOf(const std::string& name) const {
-  String document;
-  MakeOutputName(name.c_str(), &document);
-  return folder_ + document.GetText();
+  return folder_ + DocumentName(name.c_str());
 }
 
 void PassReport::PrintLine(const std::string& line) { console_.Print(line + "\n"); }

@@ -46,11 +46,14 @@ class ClientConfig {
   // Stores the document for `legacyName` (null: "jarvui.cfg") under its name
   // with ".xcf" in place of every ".cfg", written while configdir is the
   // current directory (when it can be entered). True only when the whole
-  // document is durably stored; false for a name without ".cfg" (nothing is
-  // written) and for any error. Clears modified once the document is built.
-  // `*stored` (when given) tells how storing went, once it was tried. Never
-  // throws.
-  bool SaveXml(const char* legacyName, platform::StoreResult* stored = nullptr);
+  // document is durably stored; with FolderSync::kByCaller the folder is not
+  // synced, and the document is durable only once the caller synced it.
+  // False for a name without ".cfg" (nothing is written) and for any error.
+  // Clears modified once the document is built. `*stored` (when given) tells
+  // how storing went, once it was tried. Never throws.
+  bool SaveXml(const char* legacyName,
+               platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+               platform::StoreResult* stored = nullptr);
 
   // Sets `*document` to the bytes SaveXml stores for the model as it is now,
   // CR LF line ends included, without storing anything or changing a field.

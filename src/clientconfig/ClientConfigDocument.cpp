@@ -223,7 +223,8 @@ bool ClientConfig::BuildXml(std::string* document) const {
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
-bool ClientConfig::SaveXml(const char* legacyName, platform::StoreResult* stored) {
+bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync,
+                           platform::StoreResult* stored) {
   try {
     // Held until the document is stored, so that it lands in configdir.
     const CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText() : "");
@@ -234,7 +235,7 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::StoreResult* stored
     XmlWriter writer(outputName.GetText());
     AddDocument(&writer);
     modified = 0;
-    return writer.Finish(stored);
+    return writer.Finish(folderSync, stored);
   } catch (...) {
     return false;
   }

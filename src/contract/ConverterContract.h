@@ -7,13 +7,16 @@
 #include "xml/XmlWriter.h"
 
 // What both converters share. A converter is a model class with
-//   bool LoadLegacy(const char* legacyName,         // read the legacy file and say
-//                   LegacyRead* read);              // how, and which file it was
-//   bool SaveXml(const char* legacyName,            // store its XML replacement
-//                platform::StoreResult* stored);    // and say how that went
-//   bool BuildXml(std::string* document);           // the same bytes, in memory
-// none of which lets an exception out; the run deletes the legacy file only
-// after LoadLegacy and SaveXml both returned true, and only while its name
+//   bool LoadLegacy(const char* legacyName,            // read the legacy file and say
+//                   LegacyRead* read);                 // how, and which file it was
+//   bool SaveXml(const char* legacyName,               // store its XML replacement,
+//                platform::FolderSync folderSync,      // syncing its folder or not,
+//                platform::StoreResult* stored);       // and say how that went
+//   bool BuildXml(std::string* document);              // the same bytes, in memory
+// none of which lets an exception out. SaveXml syncs the folder unless told
+// FolderSync::kByCaller; the run tells it so, stores every document of a
+// folder, syncs the folder once, and only then deletes each legacy file
+// whose LoadLegacy and SaveXml both returned true, and only while its name
 // still refers to the file that was read.
 
 // Sets `outputName` to `legacyName` with every ".cfg" replaced by ".xcf".

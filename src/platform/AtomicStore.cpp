@@ -100,7 +100,8 @@ void RemoveLeftoverTemporaries() {
   }
 }
 
-bool StoreFileAtomically(const char* path, const char* data, size_t size, StoreResult* result) {
+bool StoreFileAtomically(const char* path, const char* data, size_t size, FolderSync folderSync,
+                         StoreResult* result) {
   StoreResult ignored;
   StoreResult& outcome = result != nullptr ? *result : ignored;
   Platform& fs = CurrentPlatform();
@@ -123,7 +124,7 @@ bool StoreFileAtomically(const char* path, const char* data, size_t size, StoreR
     fs.DeleteFile(temporary.c_str());
     return false;
   }
-  if (!fs.SyncDirectoryOf(path)) return false;
+  if (folderSync == FolderSync::kAfterRename && !fs.SyncDirectoryOf(path)) return false;
   outcome = target == TargetKind::kMissing ? StoreResult::kCreated : StoreResult::kReplaced;
   return true;
 }

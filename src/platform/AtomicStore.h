@@ -15,12 +15,23 @@ enum class StoreResult {
   kFailed,          // creating, writing, syncing or renaming failed
 };
 
+// Who makes a stored file's name durable by syncing its folder after the
+// rename. Until that sync a power cut may undo the rename: the name then
+// holds what it held before.
+enum class FolderSync {
+  kAfterRename,  // the store itself, right after its rename
+  kByCaller,     // the caller, once for every file it stored in the folder
+                 // (SyncDirectoryOf with the path of any of them)
+};
+
 // Stores `size` bytes as the file `path`, atomically: the bytes go to a new
 // temporary file beside it, which is synced, closed and renamed over `path`,
-// and then the folder is synced. True only when every step succeeded, so the
-// name is durable. A failure before the rename leaves `path` as it was and
-// removes the temporary; after the rename the new file stays even when the
-// folder sync fails.
+// and then, with FolderSync::kAfterRename, the folder is synced. True only
+// when every step succeeded: the name is durable, or with
+// FolderSync::kByCaller renamed and durable once the caller synced the
+// folder. A failure before the rename leaves `path` as it was and removes the
+// temporary; after the rename the new file stays even when the folder sync
+// fails.
 //
 // An existing file the process could not open for writing, a directory or
 // another special file at `path` is never replaced; an existing file passes
@@ -29,6 +40,7 @@ enum class StoreResult {
 // `*result` (when given) tells how it went. Throws std::bad_alloc when
 // memory runs out, leaving no temporary.
 bool StoreFileAtomically(const char* path, const char* data, size_t size,
+                         FolderSync folderSync = FolderSync::kAfterRename,
                          StoreResult* result = nullptr);
 
 // Whether `name` is a bare name StoreFileAtomically gives its temporaries:

@@ -51,10 +51,14 @@ class PlaylistWindowConfig {
 
   // Stores the preset as the XML file named after `legacyName` with every
   // ".cfg" replaced by ".xcf". True only when the whole document is durably
-  // stored; false, writing nothing, for a name holding no ".cfg". Raises
-  // `opacity` to its floor; clears `modified` when stored. Throws nothing.
-  // `*stored` (when given) tells how storing went, once it was tried.
-  bool SaveXml(const char* legacyName, platform::StoreResult* stored = nullptr);
+  // stored; with FolderSync::kByCaller the folder is not synced, and the
+  // document is durable only once the caller synced it. False, writing
+  // nothing, for a name holding no ".cfg". Raises `opacity` to its floor;
+  // clears `modified` when stored. `*stored` (when given) tells how storing
+  // went, once it was tried. Throws nothing.
+  bool SaveXml(const char* legacyName,
+               platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+               platform::StoreResult* stored = nullptr);
 
   // Sets `*document` to the bytes SaveXml would store, CR LF line ends
   // included, without storing anything. Raises `opacity` to its floor as

@@ -107,13 +107,14 @@ bool PlaylistWindowConfig::BuildXml(std::string* document) {
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
-bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::StoreResult* stored) {
+bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync,
+                                   platform::StoreResult* stored) {
   try {
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
     XmlWriter writer(outputName.GetText());
     AddDocument(&writer);
-    if (!writer.Finish(stored)) return false;
+    if (!writer.Finish(folderSync, stored)) return false;
     modified = 0;
     return true;
   } catch (...) {

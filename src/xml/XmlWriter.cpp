@@ -78,9 +78,9 @@ void XmlWriter::WriteDocument(std::string* out) const {
   }
 }
 
-bool XmlWriter::Finish(platform::StoreResult* result) {
+bool XmlWriter::Finish(platform::FolderSync folderSync, platform::StoreResult* result) {
   std::string document;
   WriteDocument(&document);
   return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size(),
-                                       result);
+                                       folderSync, result);
 }

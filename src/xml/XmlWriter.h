@@ -64,9 +64,11 @@ class XmlWriter {
   // Stores the document atomically as the output file (see
   // StoreFileAtomically), its name taken relative to the current directory
   // of this moment. Throws 2 when an element is open, leaving the file
-  // as it was; otherwise true exactly when the whole document is durable.
-  // `*result` (when given) tells how storing went.
-  bool Finish(platform::StoreResult* result = nullptr);
+  // as it was; otherwise true exactly when the whole document is durable,
+  // or with FolderSync::kByCaller stored and durable once the caller synced
+  // its folder. `*result` (when given) tells how storing went.
+  bool Finish(platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+              platform::StoreResult* result = nullptr);
 
  private:
   XmlNode* Place(XmlNode* node);

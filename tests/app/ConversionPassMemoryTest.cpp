@@ -97,8 +97,8 @@ class Counted {
   bool LoadLegacy(const char* name, LegacyRead* read) {
     return converter_.LoadLegacy(name, read);
   }
-  bool SaveXml(const char* name, platform::StoreResult* stored) {
-    return converter_.SaveXml(name, stored);
+  bool SaveXml(const char* name, platform::FolderSync folderSync, platform::StoreResult* stored) {
+    return converter_.SaveXml(name, folderSync, stored);
   }
 
  private:

@@ -259,6 +259,98 @@ TEST_F(ConversionPassTest, LegacyFileIsDeletedOnlyAfterTheFolderSync) {
   EXPECT_EQ(deleted[-1], "syncdir");
 }
 
+// The storing steps of a pass as the platform saw them: renames by their
+// target, folder syncs, deletes.
+Names StoringSteps(const Names& calls) {
+  Names steps;
+  for (const std::string& call : calls) {
+    if (call.rfind("rename ", 0) == 0) {
+      steps.push_back("rename to " + call.substr(call.rfind(' ') + 1));
+    } else if (call == "syncdir" || call.rfind("delete ", 0) == 0) {
+      steps.push_back(call);
+    }
+  }
+  return steps;
+}
+
+// In each folder every document is stored first, then one folder sync
+// makes them all durable before the first legacy file goes, and one more
+// makes the deletes durable: not a sync per file.
+TEST_F(ConversionPassTest, OneFolderSyncForTheDocumentsAndOneForTheDeletesPerFolder) {
+  WriteFile("jarvui.cfg", Legacy("main"));
+  fs::create_directory("userpresets");
+  for (const std::string name : {"a", "b", "c"}) {
+    WriteFile("userpresets/" + name + ".cfg", Legacy(name));
+  }
+  FaultyPlatform logging(Fault::kNone);
+  RunPass();
+  EXPECT_EQ(StoringSteps(logging.calls),
+            (Names{"rename to jarvui.xcf", "syncdir", "delete jarvui.cfg", "syncdir",
+                   "rename to a.xcf", "rename to b.xcf", "rename to c.xcf", "syncdir",
+                   "delete a.cfg", "delete b.cfg", "delete c.cfg", "syncdir"}));
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf", "c.xcf"}));
+}
+
+// The native platform whose nth folder sync reports an error after syncing.
+class FolderSyncFailing : public FaultyPlatform {
+ public:
+  explicit FolderSyncFailing(int nth) : FaultyPlatform(Fault::kNone), nth_(nth) {}
+  bool SyncDirectoryOf(const char* path) override {
+    const bool synced = FaultyPlatform::SyncDirectoryOf(path);
+    return ++syncs_ != nth_ && synced;
+  }
+
+ private:
+  int nth_;
+  int syncs_ = 0;
+};
+
+// A folder sync that fails after the documents were stored leaves no
+// legacy file of that folder deleted, however many documents it covered;
+// the other folder is converted as usual, and the next run finishes the
+// job with the same documents.
+TEST_F(ConversionPassTest, AFailingFolderSyncKeepsEveryLegacyFileOfItsFolder) {
+  struct Case {
+    int failingSync;  // 1: the client folder's, 3: the preset folder's (after
+                      // the client folder's two)
+    Names client;
+    Names presets;
+  };
+  const Case cases[] = {
+      {1, {"jarvui.cfg", "jarvui.xcf", "userpresets"}, {"a.xcf", "b.xcf", "c.xcf"}},
+      {3, {"jarvui.xcf", "userpresets"}, {"a.cfg", "a.xcf", "b.cfg", "b.xcf", "c.cfg", "c.xcf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failingSync);
+    WriteFile("jarvui.cfg", Legacy("main"));
+    fs::remove_all("userpresets");
+    fs::create_directory("userpresets");
+    for (const std::string name : {"a", "b", "c"}) {
+      WriteFile("userpresets/" + name + ".cfg", Legacy(name));
+    }
+    {
+      FolderSyncFailing failing(c.failingSync);
+      RunPass();
+    }
+    EXPECT_EQ(ListFolder("."), c.client);
+    EXPECT_EQ(ListFolder("userpresets"), c.presets);
+    EXPECT_EQ(ReadFile("jarvui.xcf"), Converted("main"));
+    for (const std::string name : {"a", "b", "c"}) {
+      const fs::path preset = "userpresets/" + name;
+      EXPECT_EQ(ReadFile(preset.string() + ".xcf"), Converted(name));
+      if (fs::exists(preset.string() + ".cfg")) {
+        EXPECT_EQ(ReadFile(preset.string() + ".cfg"), Legacy(name));
+      }
+    }
+
+    RunPass();
+    EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+    EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf", "c.xcf"}));
+    EXPECT_EQ(ReadFile("jarvui.xcf"), Converted("main"));
+    EXPECT_EQ(ReadFile("userpresets/b.xcf"), Converted("b"));
+  }
+}
+
 TEST_F(ConversionPassTest, UnsavableCurrentDirectoryIsNotRestored) {
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
@@ -284,7 +376,7 @@ TEST_F(ConversionPassTest, ApplicationContainsEveryError) {
 TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
   struct Throwing {
     bool LoadLegacy(const char*, LegacyRead*) { throw std::bad_alloc(); }
-    bool SaveXml(const char*, platform::StoreResult*) { return false; }
+    bool SaveXml(const char*, platform::FolderSync, platform::StoreResult*) { return false; }
   };
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");

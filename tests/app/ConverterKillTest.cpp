@@ -5,9 +5,12 @@
 // A kill point is the number of a system call: the converter is traced and
 // killed as it enters that call, so each point is repeatable and independent
 // of timing. The points cover every call of the first conversions (the client
-// configuration, the change into the preset folder and its listing, the first
-// three presets) and every few calls over the rest of the pass, with a prime
-// stride, so that they fall at every step of a preset's conversion in turn.
+// configuration with its deletion, the change into the preset folder and its
+// listing, the documents of the first three presets), every call from the
+// last preset document's rename through the folder sync to the deletion of
+// the third preset's legacy file, and every few calls over the rest of the
+// pass, with a prime stride, so that they fall at every step of a preset's
+// conversion in turn.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -189,10 +192,12 @@ std::string DocumentName(std::string path) {
 
 // The kill points for a run whose calls were `calls`.
 struct Sweep {
-  uint64_t passStart = 0;  // the pass's first call: its first on a relative path (jarvui.cfg)
-  uint64_t denseEnd = 0;   // the deletion of the last densely swept preset's legacy file
-  uint64_t stride = 0;     // a prime, between the points after denseEnd
-  uint64_t last = 0;       // the run's last call (exit_group)
+  uint64_t passStart = 0;     // the pass's first call: its first on a relative path (jarvui.cfg)
+  uint64_t storesEnd = 0;     // the rename of the last densely swept preset's document
+  uint64_t deletesBegin = 0;  // the rename of the last preset's document, before the folder sync
+  uint64_t denseEnd = 0;      // the deletion of the last densely swept preset's legacy file
+  uint64_t stride = 0;        // a prime, between the points outside the dense ranges
+  uint64_t last = 0;          // the run's last call (exit_group)
   std::vector<uint64_t> points;
 };
 
@@ -203,14 +208,19 @@ bool IsPrime(uint64_t n) {
   return n >= 2;
 }
 
-// Every call from the pass's start to denseEnd, then every stride-th call,
-// then the last. The calls before the pass load the program.
+// Every call from the pass's start to storesEnd and from deletesBegin to
+// denseEnd, every stride-th call in between and after, then the last. The
+// calls before the pass load the program.
 Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
   Sweep sweep;
-  int deletions = 0;
+  int renames = 0, deletions = 0;
   for (const SystemCall& call : calls) {
     if (sweep.passStart == 0 && !call.path.empty() && call.path[0] != '/') {
       sweep.passStart = call.number;
+    }
+    if (call.name.rfind("rename", 0) == 0) {
+      if (++renames == 1 + kDenselySweptPresets) sweep.storesEnd = call.number;
+      if (deletions < 2) sweep.deletesBegin = call.number;
     }
     const bool deletion = call.name.rfind("unlink", 0) == 0 && call.path.size() > 4 &&
                           call.path.compare(call.path.size() - 4, 4, ".cfg") == 0;
@@ -219,11 +229,15 @@ Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
       break;
     }
   }
-  if (sweep.passStart == 0 || sweep.denseEnd == 0) return sweep;
+  if (sweep.passStart == 0 || sweep.storesEnd == 0 || sweep.denseEnd == 0) return sweep;
   sweep.last = calls.size();
-  sweep.stride = std::max<uint64_t>(2, (sweep.last - sweep.denseEnd) / kSpreadKillPoints);
+  sweep.stride = std::max<uint64_t>(2, (sweep.last - sweep.storesEnd) / kSpreadKillPoints);
   while (!IsPrime(sweep.stride)) ++sweep.stride;
-  for (uint64_t n = sweep.passStart; n <= sweep.denseEnd; ++n) sweep.points.push_back(n);
+  for (uint64_t n = sweep.passStart; n <= sweep.storesEnd; ++n) sweep.points.push_back(n);
+  for (uint64_t n = sweep.storesEnd + sweep.stride; n < sweep.deletesBegin; n += sweep.stride) {
+    sweep.points.push_back(n);
+  }
+  for (uint64_t n = sweep.deletesBegin; n <= sweep.denseEnd; ++n) sweep.points.push_back(n);
   for (uint64_t n = sweep.denseEnd + sweep.stride; n < sweep.last; n += sweep.stride) {
     sweep.points.push_back(n);
   }
@@ -418,6 +432,7 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
 
   const Sweep sweep = ChooseKillPoints(counted.calls);
   ASSERT_NE(sweep.passStart, 0u) << "no call of the pass seen";
+  ASSERT_NE(sweep.storesEnd, 0u) << "fewer documents stored than expected";
   ASSERT_NE(sweep.denseEnd, 0u) << "fewer legacy files deleted than expected";
   const std::vector<uint64_t>& killPoints = sweep.points;
 
@@ -449,8 +464,9 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   }
 
   std::cout << "pass: calls " << sweep.passStart << " to " << sweep.last
-            << " of the run; every call to " << sweep.denseEnd << " swept, then one in "
-            << sweep.stride << "\n"
+            << " of the run; every call to " << sweep.storesEnd << " and from "
+            << sweep.deletesBegin << " to " << sweep.denseEnd << " swept, one in "
+            << sweep.stride << " of the others\n"
             << "kill points: " << killPoints.size() << " tried, " << landed << " landed, "
             << endedBefore << " runs ended before their kill point\n"
             << "after the kill: legacy file and document both present " << bothKept

@@ -76,6 +76,13 @@ TEST(PassPowerCutSweepTest, EveryCutLeavesEachFileOrItsDocumentAndARerunComplete
     EXPECT_EQ(fs.Durable(true), converted);
     EXPECT_EQ(fs.Durable(), converted);
     ASSERT_EQ(converted.files.size(), 4u);
+    // Per folder one sync for its documents, then one for its deletes.
+    std::vector<std::string> folderSyncs;
+    for (const std::string& operation : fs.log) {
+      if (operation.rfind("syncdir ", 0) == 0) folderSyncs.push_back(operation);
+    }
+    EXPECT_EQ(folderSyncs, (std::vector<std::string>{"syncdir jarvui.xcf", "syncdir jarvui.xcf",
+                                                     "syncdir a.xcf", "syncdir a.xcf"}));
   }
 
   int cuts = 0;

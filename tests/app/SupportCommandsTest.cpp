@@ -54,6 +54,7 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
     Mode mode;
     bool olderDocument;
     std::string line;
+    bool preset = false;  // a preset beside the client configuration
   } cases[] = {
       {Fault::kReadError, Mode::kDryRun, false, "would keep jarvui.cfg: cannot be read"},
       {Fault::kReadError, Mode::kReal, false, "kept jarvui.cfg: cannot be read"},
@@ -66,12 +67,22 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
       {Fault::kDelete, Mode::kReal, false,
        "kept jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
        "what was read"},
+      {Fault::kSyncDirectory, Mode::kReal, false,
+       "kept jarvui.cfg: the folder could not be synced, so jarvui.xcf might not last"},
+      {Fault::kListingCutShort, Mode::kDryRun, false,
+       "would convert jarvui.cfg to jarvui.xcf\nwould keep " + Preset("*.cfg") +
+           ": the folder could not be listed in full",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ReplaceFileTree(".", FileTree{});
     WriteFile("jarvui.cfg", Legacy("main"));
     if (c.olderDocument) WriteFile("jarvui.xcf", "older");
+    if (c.preset) {
+      fs::create_directory("userpresets");
+      WriteFile("userpresets/a.cfg", Legacy("a"));
+    }
     const FileTree before = ReadFileTree(".");
     StringConsole console;
     {
@@ -113,8 +124,9 @@ TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
       Preset("b.xcf.cfg") + "\n" +
       "would keep " + Preset("b.xcf.cfg") + ": its document would have the name of that of " +
       Preset("B.cfg.cfg") + "\n" +
-      "would convert " + Preset("a.cfg") + " to " + Preset("a.xcf") + ", replacing an older one\n" +
-      "would keep " + Preset("b.cfg") + ": wrong signature\n";
+      // Every document of a folder is stored before the first delete.
+      "would keep " + Preset("b.cfg") + ": wrong signature\n" +
+      "would convert " + Preset("a.cfg") + " to " + Preset("a.xcf") + ", replacing an older one\n";
   EXPECT_EQ(dry.out, dryLines);
 
   StringConsole real;

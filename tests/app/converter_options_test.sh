@@ -50,7 +50,9 @@ as_verbose() { sed -e 's/^would convert /converted /' -e 's/^would keep /kept /'
 # A damaged client folder: a configuration of another kind, two presets
 # whose documents would share a name, a preset of another kind, a folder
 # named like a preset, a preset whose document's name is taken by a folder,
-# and a preset that converts over an older document.
+# and a preset that converts over an older document. Every document of a
+# folder is stored before its first legacy file is deleted, so the lines of
+# the files that stay come first.
 damaged=$work/damaged
 mkdir -p "$damaged/userpresets/d.cfg" "$damaged/userpresets/o.xcf"
 printf 'NOTJARVUICFG1001' >"$damaged/jarvui.cfg"
@@ -68,10 +70,10 @@ cat >"$work/damaged-lines" <<'EOF'
 would keep jarvui.cfg: wrong signature
 would keep userpresets/C.cfg: its document would have the name of that of userpresets/c.cfg
 would keep userpresets/c.cfg: its document would have the name of that of userpresets/C.cfg
-would convert userpresets/a.cfg to userpresets/a.xcf, replacing an older one
 would keep userpresets/b.cfg: wrong signature
 would keep userpresets/d.cfg: not a regular file
 would keep userpresets/o.cfg: userpresets/o.xcf is a folder or another special file
+would convert userpresets/a.cfg to userpresets/a.xcf, replacing an older one
 EOF
 
 for case in sample:0 damaged:1; do

@@ -70,15 +70,23 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
   }
 }
 
+// The folder is synced after the rename unless the caller takes that on.
 TEST_F(AtomicStoreTest, StepsRunInOrder) {
-  FaultyPlatform faulty(Fault::kNone);
-  ASSERT_TRUE(Store("out.xcf"));
-  ASSERT_FALSE(faulty.calls.empty());
-  const std::string temporary = faulty.calls.front().substr(std::strlen("create "));
-  EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;
-  EXPECT_EQ(faulty.calls,
-            (std::vector<std::string>{"create " + temporary, "write", "sync", "close",
-                                      "rename " + temporary + " out.xcf", "syncdir"}));
+  using platform::FolderSync;
+  for (const FolderSync folderSync : {FolderSync::kAfterRename, FolderSync::kByCaller}) {
+    SCOPED_TRACE(static_cast<int>(folderSync));
+    FaultyPlatform faulty(Fault::kNone);
+    ASSERT_TRUE(
+        platform::StoreFileAtomically("out.xcf", kDocument.data(), kDocument.size(), folderSync));
+    ASSERT_FALSE(faulty.calls.empty());
+    const std::string temporary = faulty.calls.front().substr(std::strlen("create "));
+    EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;
+    std::vector<std::string> expected{"create " + temporary, "write", "sync", "close",
+                                      "rename " + temporary + " out.xcf"};
+    if (folderSync == FolderSync::kAfterRename) expected.push_back("syncdir");
+    EXPECT_EQ(faulty.calls, expected);
+    EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+  }
 }
 
 TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {

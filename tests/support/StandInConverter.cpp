@@ -22,7 +22,8 @@ bool StandInConverter::LoadLegacy(const char* name, LegacyRead* read) {
   }
 }
 
-bool StandInConverter::SaveXml(const char* name, platform::StoreResult* stored) {
+bool StandInConverter::SaveXml(const char* name, platform::FolderSync folderSync,
+                               platform::StoreResult* stored) {
   try {
     String output;
     if (!MakeOutputName(name, &output)) return false;
@@ -30,7 +31,7 @@ bool StandInConverter::SaveXml(const char* name, platform::StoreResult* stored) 
     BeginDocument(&writer, "StandIn");
     writer.AddAttribute("text", text_.GetText());
     writer.EndElement();
-    return writer.Finish(stored);
+    return writer.Finish(folderSync, stored);
   } catch (...) {
     return false;
   }

@@ -15,7 +15,9 @@
 class StandInConverter {
  public:
   bool LoadLegacy(const char* name, LegacyRead* read = nullptr);
-  bool SaveXml(const char* name, platform::StoreResult* stored = nullptr);
+  bool SaveXml(const char* name,
+               platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+               platform::StoreResult* stored = nullptr);
 
   // The bytes of a legacy file holding `text`.
   static std::string Legacy(const std::string& text);
