@@ -43,14 +43,14 @@ Command UsageError(const std::string& error) {
   return command;
 }
 
-struct OptionSpec {
+struct OptionForm {
   const char* name;
   Command::Action action;
   size_t minOperands;
   size_t maxOperands;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionForm kOptions[] = {
     {"--dry-run", Command::Action::kDryRun, 0, 1},
     {"--verbose", Command::Action::kVerbose, 0, 1},
     {"--print", Command::Action::kPrint, 1, 1},
@@ -63,15 +63,15 @@ constexpr OptionSpec kOptions[] = {
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Command{};
   const std::string& option = arguments[0];
-  for (const OptionSpec& spec : kOptions) {
-    if (option != spec.name) continue;
+  for (const OptionForm& form : kOptions) {
+    if (option != form.name) continue;
     const size_t operands = arguments.size() - 1;
-    if (operands > spec.maxOperands) {
-      return UsageError(IsOption(arguments[1 + spec.maxOperands])
-                            ? "unexpected option '" + arguments[1 + spec.maxOperands] + "'"
-                            : "unexpected argument '" + arguments[1 + spec.maxOperands] + "'");
+    if (operands > form.maxOperands) {
+      return UsageError(IsOption(arguments[1 + form.maxOperands])
+                            ? "unexpected option '" + arguments[1 + form.maxOperands] + "'"
+                            : "unexpected argument '" + arguments[1 + form.maxOperands] + "'");
     }
-    if (operands < spec.minOperands) return UsageError(option + " needs a FILE");
+    if (operands < form.minOperands) return UsageError(option + " needs a FILE");
     if (operands == 1 && IsOption(arguments[1])) {
       return UsageError("unexpected option '" + arguments[1] + "'");
     }
@@ -79,7 +79,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     // folder is not taken for it.
     if (operands == 1 && arguments[1].empty()) return UsageError(option + " given an empty name");
     Command command;
-    command.action = spec.action;
+    command.action = form.action;
     if (operands == 1) command.operand = arguments[1];
     return command;
   }

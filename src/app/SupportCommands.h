@@ -1,7 +1,6 @@
 #ifndef CFG2XCF_APP_SUPPORTCOMMANDS_H_
 #define CFG2XCF_APP_SUPPORTCOMMANDS_H_
 
-#include <new>
 #include <optional>
 #include <string>
 
