@@ -36,7 +36,7 @@ void PassReport::FolderNotListed() {
 }
 
 void PassReport::Collides(const std::string& name, const std::string& partner) {
-  Kept(name, [&](const std::string&) {
+  Kept(name.c_str(), [&](const std::string&) {
     return "its document would have the name of that of " + PathOf(partner);
   });
 }
@@ -107,7 +107,7 @@ void PassReport::Converted(const char* name) {
 }
 
 template <typename Describe>
-void PassReport::Kept(const std::string& name, Describe describe) {
+void PassReport::Kept(const char* name, Describe describe) {
   ++kept_;
   try {
     std::string line = mode_ == Mode::kDryRun ? "would keep " : "kept ";

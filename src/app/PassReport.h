@@ -39,7 +39,7 @@ class PassReport final : public PassObserver {
   // Counts `name` as staying and prints its line with the reason `why`,
   // which `describe` writes, given the path of `name`'s document.
   template <typename Describe>
-  void Kept(const std::string& name, Describe describe);
+  void Kept(const char* name, Describe describe);
   std::string PathOf(const std::string& name) const;
   std::string DocumentPathOf(const std::string& name) const;
   void PrintLine(const std::string& line);
