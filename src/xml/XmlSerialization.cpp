@@ -20,79 +20,86 @@ const char* EntityFor(char c) {
   }
 }
 
-// Appends to a document, storing every line feed as CR LF. Runs of plain
-// bytes are appended in one piece.
-class DocumentSink {
- public:
-  explicit DocumentSink(std::string* out) : out_(out) {}
-
-  void Put(const char* text) { Put(text, false); }
-  void Put(const String& text) { Put(text.GetText(), false); }
-  void Put(const std::string& text) { Put(text.c_str(), false); }
-  void PutEscaped(const String& text) { Put(text.GetText(), true); }
-
- private:
-  void Put(const char* text, bool escaped) {
-    if (text == nullptr) return;
-    const char* run = text;
-    const char* p = text;
-    for (; *p != '\0'; ++p) {
-      const char* replacement = escaped ? EntityFor(*p) : nullptr;
-      if (replacement == nullptr && *p == '\n') replacement = "\r\n";
-      if (replacement == nullptr) continue;
-      out_->append(run, static_cast<size_t>(p - run));
-      out_->append(replacement);
-      run = p + 1;
-    }
-    out_->append(run, static_cast<size_t>(p - run));
+// Appends `text` (null: nothing), storing every line feed as CR LF and,
+// when `escaped`, every special character as its entity reference. Runs of
+// plain bytes are appended in one piece.
+void Put(std::string* out, const char* text, bool escaped) {
+  if (text == nullptr) return;
+  const char* run = text;
+  const char* p = text;
+  for (; *p != '\0'; ++p) {
+    const char* replacement = escaped ? EntityFor(*p) : nullptr;
+    if (replacement == nullptr && *p == '\n') replacement = "\r\n";
+    if (replacement == nullptr) continue;
+    out->append(run, static_cast<size_t>(p - run));
+    out->append(replacement);
+    run = p + 1;
   }
-
-  std::string* out_;
-};
-
-void WriteStartTag(DocumentSink* sink, const XmlNode& node, const std::string& indent) {
-  sink->Put(indent);
-  sink->Put("<");
-  sink->Put(node.name);
-  for (const ListItem* item = node.attributes.head; item != nullptr; item = item->next) {
-    const XmlAttribute& attribute = *static_cast<const XmlAttribute*>(item);
-    sink->Put(" ");
-    sink->Put(attribute.name);
-    sink->Put("=\"");
-    sink->PutEscaped(attribute.value);
-    sink->Put("\"");
-  }
+  out->append(run, static_cast<size_t>(p - run));
 }
+
+void PutPlain(std::string* out, const char* text) { Put(out, text, false); }
+
+void PutEscaped(std::string* out, const char* text) { Put(out, text, true); }
+
+void PutIndent(std::string* out, size_t depth) { out->append(depth, ' '); }
+
+constexpr char kLineEnd[] = "\r\n";
 
 }  // namespace
 
-void WriteNode(std::string* out, const XmlNode& node, const std::string& indent) {
-  DocumentSink sink(out);
-  if (node.isComment) {
-    sink.Put(indent);
-    sink.Put("<!-- ");
-    sink.Put(node.text);
-    sink.Put(" -->\n");
+void AppendAttribute(std::string* out, const char* name, const char* value) {
+  out->push_back(' ');
+  PutPlain(out, name);
+  out->append("=\"");
+  PutEscaped(out, value);
+  out->push_back('"');
+}
+
+void AppendCommentLine(std::string* out, size_t depth, const char* text) {
+  PutIndent(out, depth);
+  out->append("<!-- ");
+  PutPlain(out, text);
+  out->append(" -->");
+  out->append(kLineEnd);
+}
+
+void AppendTagStart(std::string* out, size_t depth, const char* name,
+                    const std::string& attributes) {
+  PutIndent(out, depth);
+  out->push_back('<');
+  PutPlain(out, name);
+  out->append(attributes);
+}
+
+void AppendEmptyTagEnd(std::string* out) {
+  out->append("/>");
+  out->append(kLineEnd);
+}
+
+void AppendStartTagEnd(std::string* out) {
+  out->push_back('>');
+  out->append(kLineEnd);
+}
+
+void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text) {
+  AppendTagStart(out, depth, name, std::string());
+  if (text == nullptr || text[0] == '\0') {
+    AppendEmptyTagEnd(out);
     return;
   }
-  WriteStartTag(&sink, node, indent);
-  if (node.children.head != nullptr) {
-    sink.Put(">\n");
-    const std::string childIndent = indent + ' ';
-    for (const ListItem* child = node.children.head; child != nullptr; child = child->next) {
-      WriteNode(out, *static_cast<const XmlNode*>(child), childIndent);
-    }
-    sink.Put(indent);
-    sink.Put("</");
-    sink.Put(node.name);
-    sink.Put(">\n");
-  } else if (node.text.IsEmpty()) {
-    sink.Put("/>\n");
-  } else {
-    sink.Put(">");
-    sink.PutEscaped(node.text);
-    sink.Put("</");
-    sink.Put(node.name);
-    sink.Put(">\n");
-  }
+  out->push_back('>');
+  PutEscaped(out, text);
+  out->append("</");
+  PutPlain(out, name);
+  out->push_back('>');
+  out->append(kLineEnd);
+}
+
+void AppendEndTagLine(std::string* out, size_t depth, const char* name) {
+  PutIndent(out, depth);
+  out->append("</");
+  PutPlain(out, name);
+  out->push_back('>');
+  out->append(kLineEnd);
 }

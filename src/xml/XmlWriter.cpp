@@ -13,35 +13,46 @@ constexpr int kElementStillOpen = 2;
 
 XmlWriter::XmlWriter(const char* fileName) { AssignText(&fileName_, fileName); }
 
-XmlNode* XmlWriter::Place(XmlNode* node) {
-  if (openElement_ != nullptr) {
-    openElement_->children.AddTail(node);
-  } else {
-    topNodes_.AddTail(node);
-  }
-  return node;
+XmlWriter::OpenElement& XmlWriter::Innermost() {
+  if (openElements_.empty()) throw kNoElementOpen;
+  return openElements_.back();
 }
 
-XmlNode& XmlWriter::OpenElement() const {
-  if (openElement_ == nullptr) throw kNoElementOpen;
-  return *openElement_;
+void XmlWriter::AddComment(const char* text) {
+  AppendCommentLine(&document_, openElements_.size(), text);
 }
-
-void XmlWriter::AddComment(const char* text) { Place(new XmlNode(openElement_, text)); }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  Place(new XmlNode(name, openElement_, text));
+  AppendLeafLine(&document_, openElements_.size(), name, text);
 }
 
 void XmlWriter::BeginElement(const char* name) {
-  openElement_ = Place(new XmlNode(name, openElement_, ""));
+  openElements_.push_back(OpenElement{name != nullptr ? name : "", std::string(), document_.size()});
 }
 
-void XmlWriter::EndElement() { openElement_ = OpenElement().parent; }
+void XmlWriter::EndElement() {
+  const OpenElement& element = Innermost();
+  const size_t depth = openElements_.size() - 1;
+  std::string startTag;
+  AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
+  if (document_.size() == element.childrenStart) {
+    AppendEmptyTagEnd(&startTag);
+    document_.append(startTag);
+  } else {
+    // The children's bytes move up to make room for the start tag, which
+    // only now is complete.
+    AppendStartTagEnd(&startTag);
+    std::string endTag;
+    AppendEndTagLine(&endTag, depth, element.name.c_str());
+    document_.reserve(document_.size() + startTag.size() + endTag.size());
+    document_.insert(element.childrenStart, startTag);
+    document_.append(endTag);
+  }
+  openElements_.pop_back();
+}
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
-  XmlNode& element = OpenElement();
-  element.attributes.AddTail(new XmlAttribute(name, value));
+  AppendAttribute(&Innermost().attributes, name, value);
 }
 
 void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
@@ -72,14 +83,11 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
 }
 
 void XmlWriter::WriteDocument(std::string* out) const {
-  if (openElement_ != nullptr) throw kElementStillOpen;
-  for (const ListItem* node = topNodes_.head; node != nullptr; node = node->next) {
-    WriteNode(out, *static_cast<const XmlNode*>(node), std::string());
-  }
+  if (!openElements_.empty()) throw kElementStillOpen;
+  out->append(document_);
 }
 
 bool XmlWriter::Finish() {
-  std::string document;
-  WriteDocument(&document);
-  return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size());
+  if (!openElements_.empty()) throw kElementStillOpen;
+  return platform::StoreFileAtomically(fileName_.GetText(), document_.data(), document_.size());
 }
