@@ -19,15 +19,16 @@ XmlWriter::OpenElement& XmlWriter::Innermost() {
 }
 
 void XmlWriter::AddComment(const char* text) {
-  AppendCommentLine(&document_, openElements_.size(), text);
+  AppendCommentLine(document_.Tail(), openElements_.size(), text);
 }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  AppendLeafLine(&document_, openElements_.size(), name, text);
+  AppendLeafLine(document_.Tail(), openElements_.size(), name, text);
 }
 
 void XmlWriter::BeginElement(const char* name) {
-  openElements_.push_back(OpenElement{name != nullptr ? name : "", std::string(), document_.size()});
+  openElements_.push_back(
+      OpenElement{name != nullptr ? name : "", std::string(), document_.Size()});
 }
 
 void XmlWriter::EndElement() {
@@ -35,18 +36,16 @@ void XmlWriter::EndElement() {
   const size_t depth = openElements_.size() - 1;
   std::string startTag;
   AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
-  if (document_.size() == element.childrenStart) {
+  if (document_.Size() == element.childrenStart) {
     AppendEmptyTagEnd(&startTag);
-    document_.append(startTag);
+    document_.Tail()->append(startTag);
   } else {
-    // The children's bytes move up to make room for the start tag, which
-    // only now is complete.
+    // Only now is the start tag complete: it goes in before the children.
     AppendStartTagEnd(&startTag);
     std::string endTag;
     AppendEndTagLine(&endTag, depth, element.name.c_str());
-    document_.reserve(document_.size() + startTag.size() + endTag.size());
-    document_.insert(element.childrenStart, startTag);
-    document_.append(endTag);
+    document_.Insert(element.childrenStart, startTag);
+    document_.Tail()->append(endTag);
   }
   openElements_.pop_back();
 }
@@ -84,10 +83,11 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
 
 void XmlWriter::WriteDocument(std::string* out) const {
   if (!openElements_.empty()) throw kElementStillOpen;
-  out->append(document_);
+  document_.AppendTo(out);
 }
 
 bool XmlWriter::Finish() {
   if (!openElements_.empty()) throw kElementStillOpen;
-  return platform::StoreFileAtomically(fileName_.GetText(), document_.data(), document_.size());
+  const std::string& document = document_.Join();
+  return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size());
 }

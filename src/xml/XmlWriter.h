@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/String.h"
+#include "xml/DocumentBuffer.h"
 
 // Four integers written as one attribute, in this order.
 struct XmlRect {
@@ -89,7 +90,7 @@ class XmlWriter {
   String fileName_;
   // The bytes of every ended top-level node, followed, for each open
   // element from the outermost in, by the bytes of its children so far.
-  std::string document_;
+  DocumentBuffer document_;
   // Outermost first; their number is the depth of the next node placed.
   std::vector<OpenElement> openElements_;
 };
