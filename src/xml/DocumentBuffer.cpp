@@ -1,9 +1,20 @@
 #include "xml/DocumentBuffer.h"
 
+namespace {
+
+// Room beyond kSegmentBytes in a segment made for a large document, so that
+// the lines that fill it up do not make it grow.
+constexpr size_t kSegmentSlack = size_t{64} << 10;
+
+}  // namespace
+
 std::string* DocumentBuffer::Tail() {
-  if (segments_.empty() || segments_.back().size() >= kSegmentBytes) {
-    segments_.emplace_back();
-    if (segments_.size() > 1) sizeBeforeLast_ += segments_[segments_.size() - 2].size();
+  if (segments_.empty()) segments_.emplace_back();  // small documents stay small
+  if (segments_.back().size() >= kSegmentBytes) {
+    std::string segment;
+    segment.reserve(kSegmentBytes + kSegmentSlack);
+    sizeBeforeLast_ += segments_.back().size();
+    segments_.push_back(std::move(segment));
   }
   return &segments_.back();
 }

@@ -20,22 +20,25 @@ const char* EntityFor(char c) {
   }
 }
 
+// Whether `c` is written other than as itself: a line feed always, the
+// characters with an entity reference when escaping.
+bool IsSpecial(char c, bool escaped) { return c == '\n' || (escaped && EntityFor(c) != nullptr); }
+
 // Appends `text` (null: nothing), storing every line feed as CR LF and,
 // when `escaped`, every special character as its entity reference. Runs of
 // plain bytes are appended in one piece.
 void Put(std::string* out, const char* text, bool escaped) {
   if (text == nullptr) return;
   const char* run = text;
-  const char* p = text;
-  for (; *p != '\0'; ++p) {
-    const char* replacement = escaped ? EntityFor(*p) : nullptr;
-    if (replacement == nullptr && *p == '\n') replacement = "\r\n";
-    if (replacement == nullptr) continue;
+  for (const char* p = text;; ++p) {
+    const char c = *p;
+    if (c != '\0' && !IsSpecial(c, escaped)) continue;
     out->append(run, static_cast<size_t>(p - run));
-    out->append(replacement);
+    if (c == '\0') return;
+    const char* entity = escaped ? EntityFor(c) : nullptr;  // else a line feed
+    out->append(entity != nullptr ? entity : "\r\n");
     run = p + 1;
   }
-  out->append(run, static_cast<size_t>(p - run));
 }
 
 void PutPlain(std::string* out, const char* text) { Put(out, text, false); }
@@ -44,24 +47,30 @@ void PutEscaped(std::string* out, const char* text) { Put(out, text, true); }
 
 void PutIndent(std::string* out, size_t depth) { out->append(depth, ' '); }
 
-constexpr char kLineEnd[] = "\r\n";
+// Appends a string literal without measuring it.
+template <size_t N>
+void PutLiteral(std::string* out, const char (&literal)[N]) {
+  out->append(literal, N - 1);
+}
+
+void PutLineEnd(std::string* out) { PutLiteral(out, "\r\n"); }
 
 }  // namespace
 
 void AppendAttribute(std::string* out, const char* name, const char* value) {
   out->push_back(' ');
   PutPlain(out, name);
-  out->append("=\"");
+  PutLiteral(out, "=\"");
   PutEscaped(out, value);
   out->push_back('"');
 }
 
 void AppendCommentLine(std::string* out, size_t depth, const char* text) {
   PutIndent(out, depth);
-  out->append("<!-- ");
+  PutLiteral(out, "<!-- ");
   PutPlain(out, text);
-  out->append(" -->");
-  out->append(kLineEnd);
+  PutLiteral(out, " -->");
+  PutLineEnd(out);
 }
 
 void AppendTagStart(std::string* out, size_t depth, const char* name,
@@ -69,17 +78,17 @@ void AppendTagStart(std::string* out, size_t depth, const char* name,
   PutIndent(out, depth);
   out->push_back('<');
   PutPlain(out, name);
-  out->append(attributes);
+  if (!attributes.empty()) out->append(attributes);
 }
 
 void AppendEmptyTagEnd(std::string* out) {
-  out->append("/>");
-  out->append(kLineEnd);
+  PutLiteral(out, "/>");
+  PutLineEnd(out);
 }
 
 void AppendStartTagEnd(std::string* out) {
   out->push_back('>');
-  out->append(kLineEnd);
+  PutLineEnd(out);
 }
 
 void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text) {
@@ -90,16 +99,16 @@ void AppendLeafLine(std::string* out, size_t depth, const char* name, const char
   }
   out->push_back('>');
   PutEscaped(out, text);
-  out->append("</");
+  PutLiteral(out, "</");
   PutPlain(out, name);
   out->push_back('>');
-  out->append(kLineEnd);
+  PutLineEnd(out);
 }
 
 void AppendEndTagLine(std::string* out, size_t depth, const char* name) {
   PutIndent(out, depth);
-  out->append("</");
+  PutLiteral(out, "</");
   PutPlain(out, name);
   out->push_back('>');
-  out->append(kLineEnd);
+  PutLineEnd(out);
 }

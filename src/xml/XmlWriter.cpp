@@ -14,40 +14,43 @@ constexpr int kElementStillOpen = 2;
 XmlWriter::XmlWriter(const char* fileName) { AssignText(&fileName_, fileName); }
 
 XmlWriter::OpenElement& XmlWriter::Innermost() {
-  if (openElements_.empty()) throw kNoElementOpen;
-  return openElements_.back();
+  if (openCount_ == 0) throw kNoElementOpen;
+  return openElements_[openCount_ - 1];
 }
 
 void XmlWriter::AddComment(const char* text) {
-  AppendCommentLine(document_.Tail(), openElements_.size(), text);
+  AppendCommentLine(document_.Tail(), openCount_, text);
 }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  AppendLeafLine(document_.Tail(), openElements_.size(), name, text);
+  AppendLeafLine(document_.Tail(), openCount_, name, text);
 }
 
 void XmlWriter::BeginElement(const char* name) {
-  openElements_.push_back(
-      OpenElement{name != nullptr ? name : "", std::string(), document_.Size()});
+  if (openCount_ == openElements_.size()) openElements_.emplace_back();
+  OpenElement& element = openElements_[openCount_];
+  element.name.assign(name != nullptr ? name : "");
+  element.attributes.clear();
+  element.childrenStart = document_.Size();
+  ++openCount_;
 }
 
 void XmlWriter::EndElement() {
   const OpenElement& element = Innermost();
-  const size_t depth = openElements_.size() - 1;
-  std::string startTag;
-  AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
+  const size_t depth = openCount_ - 1;
   if (document_.Size() == element.childrenStart) {
-    AppendEmptyTagEnd(&startTag);
-    document_.Tail()->append(startTag);
+    std::string* tail = document_.Tail();
+    AppendTagStart(tail, depth, element.name.c_str(), element.attributes);
+    AppendEmptyTagEnd(tail);
   } else {
     // Only now is the start tag complete: it goes in before the children.
+    std::string startTag;
+    AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
     AppendStartTagEnd(&startTag);
-    std::string endTag;
-    AppendEndTagLine(&endTag, depth, element.name.c_str());
     document_.Insert(element.childrenStart, startTag);
-    document_.Tail()->append(endTag);
+    AppendEndTagLine(document_.Tail(), depth, element.name.c_str());
   }
-  openElements_.pop_back();
+  --openCount_;
 }
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
@@ -82,12 +85,12 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
 }
 
 void XmlWriter::WriteDocument(std::string* out) const {
-  if (!openElements_.empty()) throw kElementStillOpen;
+  if (openCount_ != 0) throw kElementStillOpen;
   document_.AppendTo(out);
 }
 
 bool XmlWriter::Finish() {
-  if (!openElements_.empty()) throw kElementStillOpen;
+  if (openCount_ != 0) throw kElementStillOpen;
   const std::string& document = document_.Join();
   return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size());
 }

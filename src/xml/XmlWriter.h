@@ -81,8 +81,8 @@ class XmlWriter {
   // An element begun and not yet ended.
   struct OpenElement {
     std::string name;
-    std::string attributes;  // in their byte form, in the order added
-    size_t childrenStart;    // where the bytes of its children begin in document_
+    std::string attributes;    // in their byte form, in the order added
+    size_t childrenStart = 0;  // where the bytes of its children begin in document_
   };
 
   OpenElement& Innermost();
@@ -91,8 +91,11 @@ class XmlWriter {
   // The bytes of every ended top-level node, followed, for each open
   // element from the outermost in, by the bytes of its children so far.
   DocumentBuffer document_;
-  // Outermost first; their number is the depth of the next node placed.
+  // The first openCount_ are the open elements, outermost first; their
+  // number is the depth of the next node placed. Records past them are
+  // kept for the next elements, so that their texts' room is reused.
   std::vector<OpenElement> openElements_;
+  size_t openCount_ = 0;
 };
 
 #endif  // CFG2XCF_XML_XMLWRITER_H_
