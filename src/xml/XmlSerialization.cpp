@@ -1,5 +1,7 @@
 #include "xml/XmlSerialization.h"
 
+#include <cstring>
+
 namespace {
 
 // The entity reference standing for `c`, or null when `c` stands for itself.
@@ -24,91 +26,137 @@ const char* EntityFor(char c) {
 // characters with an entity reference when escaping.
 bool IsSpecial(char c, bool escaped) { return c == '\n' || (escaped && EntityFor(c) != nullptr); }
 
-// Appends `text` (null: nothing), storing every line feed as CR LF and,
-// when `escaped`, every special character as its entity reference. Runs of
-// plain bytes are appended in one piece.
-void Put(std::string* out, const char* text, bool escaped) {
-  if (text == nullptr) return;
-  const char* run = text;
-  for (const char* p = text;; ++p) {
-    const char c = *p;
-    if (c != '\0' && !IsSpecial(c, escaped)) continue;
-    out->append(run, static_cast<size_t>(p - run));
-    if (c == '\0') return;
-    const char* entity = escaped ? EntityFor(c) : nullptr;  // else a line feed
-    out->append(entity != nullptr ? entity : "\r\n");
-    run = p + 1;
+// Gathers the bytes of one piece in a small array and appends them to the
+// document in one go when the piece is done (Flush), or earlier when the
+// array is full: a document is made of many short pieces, and an append to
+// a string costs more than copying a few bytes.
+class Sink {
+ public:
+  explicit Sink(std::string* out) : out_(out) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
+  void Put(const char* bytes, size_t size) {
+    if (size > sizeof staged_ - stagedSize_) {
+      Flush();
+      if (size > sizeof staged_) {
+        out_->append(bytes, size);
+        return;
+      }
+    }
+    std::memcpy(staged_ + stagedSize_, bytes, size);
+    stagedSize_ += size;
   }
+
+  // Appends a string literal without measuring it.
+  template <size_t N>
+  void PutLiteral(const char (&literal)[N]) {
+    Put(literal, N - 1);
+  }
+
+  // Appends `text` (null: nothing), storing every line feed as CR LF and,
+  // when `escaped`, every special character as its entity reference.
+  void PutText(const char* text, bool escaped) {
+    if (text == nullptr) return;
+    const char* run = text;
+    for (const char* p = text;; ++p) {
+      const char c = *p;
+      if (c != '\0' && !IsSpecial(c, escaped)) continue;
+      Put(run, static_cast<size_t>(p - run));
+      if (c == '\0') return;
+      const char* entity = escaped ? EntityFor(c) : nullptr;  // else a line feed
+      if (entity != nullptr) {
+        Put(entity, std::strlen(entity));
+      } else {
+        PutLineEnd();
+      }
+      run = p + 1;
+    }
+  }
+
+  void PutPlain(const char* text) { PutText(text, false); }
+  void PutEscaped(const char* text) { PutText(text, true); }
+
+  void PutIndent(size_t depth) {
+    for (size_t i = 0; i < depth; ++i) PutLiteral(" ");
+  }
+
+  void PutLineEnd() { PutLiteral("\r\n"); }
+
+  // Appends what is staged to the document. REQUIRED at the end of a piece.
+  void Flush() {
+    out_->append(staged_, stagedSize_);
+    stagedSize_ = 0;
+  }
+
+ private:
+  std::string* out_;
+  char staged_[256];
+  size_t stagedSize_ = 0;
+};
+
+void PutTagStart(Sink* sink, size_t depth, const char* name) {
+  sink->PutIndent(depth);
+  sink->PutLiteral("<");
+  sink->PutPlain(name);
 }
-
-void PutPlain(std::string* out, const char* text) { Put(out, text, false); }
-
-void PutEscaped(std::string* out, const char* text) { Put(out, text, true); }
-
-void PutIndent(std::string* out, size_t depth) { out->append(depth, ' '); }
-
-// Appends a string literal without measuring it.
-template <size_t N>
-void PutLiteral(std::string* out, const char (&literal)[N]) {
-  out->append(literal, N - 1);
-}
-
-void PutLineEnd(std::string* out) { PutLiteral(out, "\r\n"); }
 
 }  // namespace
 
 void AppendAttribute(std::string* out, const char* name, const char* value) {
-  out->push_back(' ');
-  PutPlain(out, name);
-  PutLiteral(out, "=\"");
-  PutEscaped(out, value);
-  out->push_back('"');
+  Sink sink(out);
+  sink.PutLiteral(" ");
+  sink.PutPlain(name);
+  sink.PutLiteral("=\"");
+  sink.PutEscaped(value);
+  sink.PutLiteral("\"");
+  sink.Flush();
 }
 
 void AppendCommentLine(std::string* out, size_t depth, const char* text) {
-  PutIndent(out, depth);
-  PutLiteral(out, "<!-- ");
-  PutPlain(out, text);
-  PutLiteral(out, " -->");
-  PutLineEnd(out);
+  Sink sink(out);
+  sink.PutIndent(depth);
+  sink.PutLiteral("<!-- ");
+  sink.PutPlain(text);
+  sink.PutLiteral(" -->");
+  sink.PutLineEnd();
+  sink.Flush();
 }
 
 void AppendTagStart(std::string* out, size_t depth, const char* name,
                     const std::string& attributes) {
-  PutIndent(out, depth);
-  out->push_back('<');
-  PutPlain(out, name);
-  if (!attributes.empty()) out->append(attributes);
+  Sink sink(out);
+  PutTagStart(&sink, depth, name);
+  sink.Put(attributes.data(), attributes.size());
+  sink.Flush();
 }
 
-void AppendEmptyTagEnd(std::string* out) {
-  PutLiteral(out, "/>");
-  PutLineEnd(out);
-}
+void AppendEmptyTagEnd(std::string* out) { out->append("/>\r\n", 4); }
 
-void AppendStartTagEnd(std::string* out) {
-  out->push_back('>');
-  PutLineEnd(out);
-}
+void AppendStartTagEnd(std::string* out) { out->append(">\r\n", 3); }
 
 void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text) {
-  AppendTagStart(out, depth, name, std::string());
+  Sink sink(out);
+  PutTagStart(&sink, depth, name);
   if (text == nullptr || text[0] == '\0') {
-    AppendEmptyTagEnd(out);
-    return;
+    sink.PutLiteral("/>");
+  } else {
+    sink.PutLiteral(">");
+    sink.PutEscaped(text);
+    sink.PutLiteral("</");
+    sink.PutPlain(name);
+    sink.PutLiteral(">");
   }
-  out->push_back('>');
-  PutEscaped(out, text);
-  PutLiteral(out, "</");
-  PutPlain(out, name);
-  out->push_back('>');
-  PutLineEnd(out);
+  sink.PutLineEnd();
+  sink.Flush();
 }
 
 void AppendEndTagLine(std::string* out, size_t depth, const char* name) {
-  PutIndent(out, depth);
-  PutLiteral(out, "</");
-  PutPlain(out, name);
-  out->push_back('>');
-  PutLineEnd(out);
+  Sink sink(out);
+  sink.PutIndent(depth);
+  sink.PutLiteral("</");
+  sink.PutPlain(name);
+  sink.PutLiteral(">");
+  sink.PutLineEnd();
+  sink.Flush();
 }
