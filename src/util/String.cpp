@@ -49,7 +49,7 @@ int32_t Measure(const char* text) { return static_cast<int32_t>(std::strlen(text
 
 }  // namespace
 
-String::String() : buffer_(nullptr) { Assign(static_cast<const char*>(nullptr)); }
+String::String() : buffer_(emptyText) {}
 
 String::String(const char* text) : buffer_(nullptr) { Assign(text); }
 
