@@ -9,9 +9,10 @@
 
 // The records held by the lists of a ClientConfig. Each is a plain list
 // element: its list owns it and destroys it as its own type. Records are
-// allocated in blocks, since a damaged file can make millions of them. A new record
-// holds empty texts and zero integers, the state in which the legacy reader
-// fills it.
+// allocated in blocks (BlockAllocated), since a damaged file can make
+// millions of them; so the records of one type are made and destroyed on
+// one thread. A new record holds empty texts and zero integers, the state
+// in which the legacy reader fills it.
 
 // One search pattern of the lists pattern1 to pattern4.
 class PatternEntry : public ListItem, public BlockAllocated<PatternEntry> {

@@ -7,8 +7,9 @@
 // An owned byte string: one pointer to a block holding the length, the text
 // and one NUL; every empty text shares one static block, which nothing
 // writes into or releases. A string is the size of a pointer, since a
-// damaged file can make millions of them. Texts are bytes; no character set is assumed. Every text
-// copied in is measured up to its first NUL, so a text never holds a NUL.
+// damaged file can make millions of them. Texts are bytes; no character set
+// is assumed. Every text copied in is measured up to its first NUL, so a
+// text never holds a NUL.
 //
 // Allocation failures: a failed Assign (or copy construction) leaves the
 // no-buffer state (GetText() is null, the length 0, every other operation
