@@ -6,6 +6,7 @@
 int main() {
   platform::IgnoreResourceSignals();
   platform::SetMemoryBudget(platform::DefaultMemoryBudget());
+  platform::ReleaseLargeBlocksAtOnce();
   try {
     ConverterApp app;
     app.InitInstance();
