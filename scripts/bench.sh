@@ -7,8 +7,13 @@
 # tmpfs, damaged files of 1, 4 and 16 MB of both kinds, and an empty folder
 # (whose floor is /bin/true). Every figure is the median of several runs of
 # a fresh copy of the input, each started by bench/MeasuredRun.c, which
-# also reports the run's peak memory. Then it says which of the targets
-# below each converter meets; a missed target does not fail the script.
+# also reports the run's peak memory. Then it says which of these targets
+# each converter meets; a missed target does not fail the script:
+#   the client folder within 1.15 times the floor on disk, 1.5 on tmpfs;
+#   a damaged file of 16 MB of either kind converted within 2 times the
+#   floor, in at most 17 times the time of 1 MB, with a peak memory of at
+#   most 12 bytes per byte of the file;
+#   the empty folder within 1.1 times /bin/true.
 #
 # Usage: scripts/bench.sh [BASELINE_CONVERTER]
 #   BASELINE_CONVERTER (or the variable CFG2XCF_BASELINE): another converter
@@ -179,7 +184,17 @@ duration() { awk -v us="$1" 'BEGIN { if (us >= 1e6) printf "%.2f s", us / 1e6; e
 # megabytes KIB: "3.5 MB", "1,076 MB".
 megabytes() { awk -v kib="$1" 'BEGIN { mb = kib * 1024 / 1e6; if (mb >= 100) { s = sprintf("%.0f", mb); while (s ~ /[0-9][0-9][0-9][0-9]/) sub(/[0-9][0-9][0-9]$/, ",&", s); print s " MB" } else printf "%.1f MB\n", mb }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-input_bytes() { legacy_files "${input[$1]}" | (cd "${input[$1]}" && xargs stat -c %s) | awk '{ s += $1 } END { print s + 0 }'; }
+# per_input_byte CASE KIB DIGITS: peak memory KIB in bytes per byte of the
+# case's legacy files, with DIGITS decimals.
+per_input_byte() {
+  local bytes
+  bytes=$(legacy_files "${input[$1]}" | (cd "${input[$1]}" && xargs stat -c %s) | awk '{ s += $1 } END { print s }')
+  awk -v kib="$2" -v bytes="$bytes" -v digits="$3" 'BEGIN { printf "%.*f", digits, kib * 1024 / bytes }'
+}
+# target TEXT MET VALUE: one line of the verdicts; MET is 1 or 0.
+target() { printf '  %-66s %s (%s)\n' "$1" "$(if [ "$2" = 1 ]; then echo met; else echo MISSED; fi)" "$3"; }
+# at_most VALUE LIMIT: 1 when VALUE is at most LIMIT, else 0.
+at_most() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? 1 : 0 }'; }
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
@@ -200,7 +215,7 @@ for label in "${labels[@]}"; do
     peak=$(megabytes "${peak_of[$case]}")
     case $case in
       client-* | preset-*)
-        peak+=" ($(awk -v kib="${peak_of[$case]}" -v bytes="$(input_bytes "$case")" 'BEGIN { printf "%.0f", kib * 1024 / bytes }') bytes per input byte)"
+        peak+=" ($(per_input_byte "$case" "${peak_of[$case]}" 0) bytes per input byte)"
         ;;
     esac
     note=
@@ -211,9 +226,6 @@ for label in "${labels[@]}"; do
   done
 
   echo "Targets:"
-  # target TEXT MET VALUE: one line of the verdicts.
-  target() { printf '  %-66s %s (%s)\n' "$1" "$(if [ "$2" = 1 ]; then echo met; else echo MISSED; fi)" "$3"; }
-  at_most() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? 1 : 0 }'; }
   target "client folder on disk within 1.15x of the floor" "$(at_most "${ratio_of[folder-disk]}" 1.15)" "${ratio_of[folder-disk]}"
   if [ -n "$shm" ]; then
     target "client folder on tmpfs within 1.5x of the floor" "$(at_most "${ratio_of[folder-tmpfs]}" 1.5)" "${ratio_of[folder-tmpfs]}"
@@ -224,8 +236,9 @@ for label in "${labels[@]}"; do
     target "damaged $kind, 16 MB, converted within 2x of the floor" \
       "$((converted * $(at_most "${ratio_of[$kind-16]}" 2)))" "$how${ratio_of[$kind-16]}"
     growth=$(ratio "${time_of[$kind-16]}" "${time_of[$kind-1]}")
-    target "damaged $kind, time at 16 MB at most 17 times that at 1 MB" "$(at_most "$growth" 17)" "$growth"
-    per_byte=$(awk -v kib="${peak_of[$kind-16]}" -v bytes="$(input_bytes "$kind-16")" 'BEGIN { printf "%.1f", kib * 1024 / bytes }')
+    target "damaged $kind, time at 16 MB at most 17 times that at 1 MB" \
+      "$((converted * $(at_most "$growth" 17)))" "$how$growth"
+    per_byte=$(per_input_byte "$kind-16" "${peak_of[$kind-16]}" 1)
     target "damaged $kind, 16 MB, peak memory at most 12 bytes per input byte" \
       "$((converted * $(at_most "$per_byte" 12)))" "$how$per_byte"
   done
