@@ -137,9 +137,14 @@ int main(void) {
     converted[convertedCount] = Allocate(strlen(legacy) + 1);
     strcpy(converted[convertedCount++], legacy);
   }
-  for (size_t i = 0; i < folderCount; ++i) SyncFolder(folders[i]);
+  for (size_t i = 0; i < folderCount; ++i) {
+    SyncFolder(folders[i]);
+    free(folders[i]);
+  }
   for (size_t i = 0; i < convertedCount; ++i) {
     if (unlink(converted[i]) != 0) Fail("cannot delete", converted[i]);
+    free(converted[i]);
   }
+  free(converted);
   return 0;
 }
