@@ -116,9 +116,11 @@ fresh() {
 # extrapolated CASE: for a damaged file that the converter leaves in place,
 # the size its document would have, extrapolated from the documents of the
 # two smallest files of its kind (a document grows linearly with the
-# entries of the file); nothing when those were left in place too.
+# entries of the file); nothing for another case or when those were left
+# in place too.
 declare -A document_size
 extrapolated() {
+  case $1 in client-* | preset-*) ;; *) return 0 ;; esac
   local kind=${1%-*} size=${1#*-} small=${damaged_sizes[0]} larger=${damaged_sizes[1]}
   local d1=${document_size[$kind-$small]:-} d2=${document_size[$kind-$larger]:-}
   if [ "$size" -gt "$larger" ] && [ -n "$d1" ] && [ -n "$d2" ]; then
