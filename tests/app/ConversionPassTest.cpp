@@ -323,7 +323,9 @@ TEST_F(ConversionPassTest, LeftoverTemporariesAreRemovedAndNeverBlockTheRun) {
                    "x.cfg2xcf-1.tmp"};
   // Where letter case counts, these are other names than the temporary
   // .cfg2xcf-1.tmp.
-  if (NamesKeepLetterCase()) resembling.insert(resembling.end(), {".CFG2XCF-1.tmp", ".cfg2xcf-1.TMP"});
+  if (NamesKeepLetterCase()) {
+    resembling.insert(resembling.end(), {".CFG2XCF-1.tmp", ".cfg2xcf-1.TMP"});
+  }
   const std::string folderLikeATemporary = ".cfg2xcf-100.tmp";
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");

@@ -122,8 +122,8 @@ TEST_F(WindowsPlatformTest, StoresOverWritableFilesOnly) {
   EXPECT_EQ(ReadFile("new.xcf"), document);
 
   WriteFile("read-only.xcf", "kept");
-  fs::permissions("read-only.xcf", fs::perms::owner_write | fs::perms::group_write |
-                                       fs::perms::others_write,
+  fs::permissions("read-only.xcf",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   fs::create_directories("folder.xcf/inside");
   EXPECT_FALSE(store("read-only.xcf"));
