@@ -57,6 +57,7 @@ TEST(XmlWriterTest, WorkedExample) {
 }
 
 TEST(XmlWriterTest, EscapedDocumentIsWellFormed) {
+  if (!kXmlLintRuns) GTEST_SKIP() << "xmllint does not run from Windows programs";
   XmlWriter w("unused.xcf");
   w.AddComment("header");
   w.BeginElement("root");
