@@ -4,8 +4,9 @@
 # the stored fuzz corpus). Then it builds the libFuzzer programs and runs
 # each for a bounded time (CFG2XCF_FUZZ_SECONDS, 30 by default), all at
 # once; any finding fails the run. Last it cross-builds the Windows
-# executable and checks under Wine that it converts like the Linux one and
-# that its options work as on Linux.
+# executable and the tests, runs them under Wine, and checks that the
+# executable converts like the Linux one and that its options work as on
+# Linux.
 # It prints a few lines per build: ctest's totals, each failing test with the
 # end of its output and each skipped test with its reason (or the errors of
 # a build that failed). Everything the builds and tests print goes to
@@ -72,24 +73,35 @@ for preset in gcc clang-asan clang-fuzz; do
   summarise_tests
 done
 
-# The Windows executable, cross-built and run under Wine: it must convert a
-# set of client folders byte for byte as the Linux converter of the gcc
-# build does.
+# The Windows build, cross-built with its tests, which run under Wine in a
+# fresh Wine session. The converter of the mingw preset (what users get)
+# must be a GUI program importing only Windows' own DLLs, and convert a set
+# of client folders byte for byte as the Linux converter of the gcc build
+# does.
 started=$SECONDS
-if run mingw cmake --preset mingw && run mingw cmake --build --preset mingw -j "$jobs"; then
+if run mingw cmake --preset mingw && run mingw cmake --build --preset mingw -j "$jobs" &&
+  run mingw-tests cmake --preset mingw-tests &&
+  run mingw-tests cmake --build --preset mingw-tests -j "$jobs"; then
   built=$((SECONDS - started))
-  if run windows env CFG2XCF_LINUX="$PWD/build/gcc/src/cfg2xcf" CFG2XCF_WINDOWS="$PWD/build/mingw/bin/cfg2xcf.exe" \
-    SOURCE_DIR="$PWD" bash tests/windows/compare_with_linux.sh; then
-    result="the same folders as the Linux converter, and the options as on Linux"
+  run mingw-tests tests/windows/wine_session.sh \
+    ctest --preset mingw-tests -j "$jobs" --no-tests=error --verbose || failed=true
+  echo "=== mingw: built in $built s (converter and tests), tested under Wine in $((SECONDS - started - built)) s"
+  summarise_tests
+  compared=$SECONDS
+  if run windows bash tests/windows/check_executable.sh build/mingw/bin/cfg2xcf.exe &&
+    run windows env CFG2XCF_LINUX="$PWD/build/gcc/src/cfg2xcf" \
+      CFG2XCF_WINDOWS="$PWD/build/mingw/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
+      tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh; then
+    result=$(tail -n 1 "$step")
   else
     result="FAILED"
     tail -n 20 "$step"
     failed=true
   fi
-  echo "=== mingw: built in $built s, compared under Wine in $((SECONDS - started - built)) s: $result"
+  echo "=== mingw: cfg2xcf.exe checked and compared with the Linux converter under Wine in $((SECONDS - compared)) s: $result"
 else
   echo "=== mingw: build FAILED"
-  tail -n 20 "$step"
+  { grep -A 20 '^FAILED: ' "$step" || tail -n 20 "$step"; } | head -n 60
   failed=true
 fi
 rm -f "$step"

@@ -14,6 +14,7 @@
 int main(int argc, char** argv) {
   platform::IgnoreResourceSignals();
   platform::SetMemoryBudget(platform::DefaultMemoryBudget());
+  platform::ReleaseLargeBlocksAtOnce();
   if (argc <= 1) {
     try {
       ConverterApp app;

@@ -7,6 +7,10 @@
 
 #include "platform/Platform.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -57,6 +61,13 @@ size_t DefaultMemoryBudget() {
 void SetMemoryBudget(size_t bytes) { budget.store(bytes, std::memory_order_relaxed); }
 
 size_t MemoryInUse() { return inUse.load(std::memory_order_relaxed); }
+
+void ReleaseLargeBlocksAtOnce() {
+#if defined(__GLIBC__)
+  constexpr int kLargeBlockBytes = 128 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
 
 }  // namespace platform
 

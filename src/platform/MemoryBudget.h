@@ -25,6 +25,14 @@ void SetMemoryBudget(size_t bytes);
 // The bytes held right now, headers included.
 size_t MemoryInUse();
 
+// Gives every block of 128 KiB or more a mapping of its own, handed back to
+// the system when the block is released. Without this the C library lets
+// such blocks into its heap once a larger one has been released, and keeps
+// their pages when they are released in turn; a conversion that releases
+// one large structure while it makes another would then hold both. (The
+// Windows heap gives large blocks their own mapping already.)
+void ReleaseLargeBlocksAtOnce();
+
 }  // namespace platform
 
 #endif  // CFG2XCF_PLATFORM_MEMORYBUDGET_H_

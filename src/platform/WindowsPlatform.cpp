@@ -105,6 +105,24 @@ DWORD StandardHandleOf(StandardStream stream) {
   return stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
 }
 
+// The longest path Windows handles, in the \\?\ form.
+constexpr size_t kMaxLongPath = 32767;
+
+// A path as GetFinalPathNameByHandleA gives it (\\?\C:\folder or
+// \\?\UNC\server\share\folder), rewritten in place into the plain form
+// SetCurrentDirectoryA takes (C:\folder, \\server\share\folder).
+const char* WithoutLongPathPrefix(char* path) {
+  constexpr char kUncPrefix[] = R"(\\?\UNC\)";
+  constexpr char kPrefix[] = R"(\\?\)";
+  if (std::strncmp(path, kUncPrefix, sizeof kUncPrefix - 1) == 0) {
+    char* plain = path + sizeof kUncPrefix - 3;  // "\\" before the server
+    plain[0] = '\\';
+    return plain;
+  }
+  if (std::strncmp(path, kPrefix, sizeof kPrefix - 1) == 0) return path + sizeof kPrefix - 1;
+  return path;
+}
+
 bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
@@ -122,11 +140,26 @@ class WindowsPlatform final : public Platform {
 
   bool SetCurrentDir(const char* path) override { return SetCurrentDirectoryA(path) != 0; }
 
-  // Windows has no way to make a directory current through a handle; the
-  // way back goes by path.
-  FileHandle OpenCurrentDir() override { return FileHandle{}; }
+  // A handle on the folder itself (FILE_FLAG_BACKUP_SEMANTICS opens a
+  // folder) that shares everything, so it keeps no one from renaming or
+  // deleting the folder. It brings the pass back also when the current
+  // directory's path could not be saved.
+  FileHandle OpenCurrentDir() override {
+    return Handle(CreateFileA(".", FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  }
 
-  bool ReturnToDir(FileHandle) override { return false; }
+  // Windows makes no folder current through a handle, but tells the path of
+  // the handle's folder. It allocates nothing, so that it works when memory
+  // has run out.
+  bool ReturnToDir(FileHandle dir) override {
+    char path[kMaxLongPath + 1];
+    // The length without the NUL when it fits, the size it needs otherwise.
+    const DWORD length =
+        GetFinalPathNameByHandleA(Win32Handle(dir), path, sizeof path, VOLUME_NAME_DOS);
+    if (length == 0 || length >= sizeof path) return false;
+    return SetCurrentDirectoryA(WithoutLongPathPrefix(path)) != 0;
+  }
 
   // "*" also returns each name under its long form, so a name is listed
   // once; the caller picks the names it wants, exactly as spelt.

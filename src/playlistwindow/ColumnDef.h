@@ -3,11 +3,14 @@
 
 #include <cstdint>
 
+#include "util/BlockAllocated.h"
 #include "util/String.h"
 
 // One column of the playlist: its caption, alignment code and width.
-// Copying copies all three; a copy shares nothing with its source.
-class ColumnDef {
+// Copying copies all three; a copy shares nothing with its source. Columns
+// are allocated in blocks (BlockAllocated), since a damaged file can make
+// millions of them; so columns are made and destroyed on one thread.
+class ColumnDef : public BlockAllocated<ColumnDef> {
  public:
   // The state a column read from a legacy file starts from: no caption,
   // alignment and width both -1.

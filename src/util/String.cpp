@@ -1,39 +1,59 @@
 #include "util/String.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
 
 constexpr int64_t kMaxLength = INT32_MAX - 1;  // so that length + 1 fits a block size
 
-// Every empty text shares this block. Nothing writes into a text's block
-// (GetBuffer always makes a block of its own) and it is never released, so
-// empty texts, common in damaged files, cost no heap block.
-char emptyBlock[1] = {'\0'};
+// A block is the length (an int32_t in host byte order, kept unaligned) and
+// then the text's bytes; a string points at the text.
+constexpr size_t kLengthBytes = sizeof(int32_t);
 
-// A block of `size` bytes, or null when it cannot be had.
-char* Allocate(int64_t size) {
-  if (size <= 0 || size > kMaxLength + 1) return nullptr;
-  return new (std::nothrow) char[static_cast<size_t>(size)];
+// Every empty text shares this block: length 0 and the NUL. Nothing writes
+// into a text's block (GetBuffer always makes a block of its own) and it is
+// never released, so empty texts, common in damaged files, cost no heap
+// block.
+char emptyBlock[kLengthBytes + 1] = {};
+char* const emptyText = emptyBlock + kLengthBytes;
+
+void StoreLength(char* text, int64_t length) {
+  const int32_t stored = static_cast<int32_t>(length);
+  std::memcpy(text - kLengthBytes, &stored, kLengthBytes);
 }
 
-// A block for a text of `length` bytes and its NUL, or null.
-char* AllocateText(int64_t length) { return length == 0 ? emptyBlock : Allocate(length + 1); }
+// The text of a new block with room for `size` bytes, its length set to
+// `length`; or null when it cannot be had.
+char* Allocate(int64_t size, int64_t length) {
+  if (size <= 0 || size > kMaxLength + 1) return nullptr;
+  char* block = new (std::nothrow) char[kLengthBytes + static_cast<size_t>(size)];
+  if (block == nullptr) return nullptr;
+  char* text = block + kLengthBytes;
+  StoreLength(text, length);
+  return text;
+}
 
-void Release(char* block) {
-  if (block != emptyBlock) delete[] block;
+// A text of `length` bytes and its NUL, the NUL already in place, or null.
+char* AllocateText(int64_t length) {
+  if (length == 0) return emptyText;
+  char* text = Allocate(length + 1, length);
+  if (text != nullptr) text[length] = '\0';
+  return text;
+}
+
+void Release(char* text) {
+  if (text != nullptr && text != emptyText) delete[](text - kLengthBytes);
 }
 
 int32_t Measure(const char* text) { return static_cast<int32_t>(std::strlen(text)); }
 
 }  // namespace
 
-String::String() : buffer_(nullptr), length_(0) { Assign(static_cast<const char*>(nullptr)); }
+String::String() : buffer_(emptyText) {}
 
-String::String(const char* text) : buffer_(nullptr), length_(0) { Assign(text); }
+String::String(const char* text) : buffer_(nullptr) { Assign(text); }
 
-String::String(const String& other) : buffer_(nullptr), length_(0) { Assign(other.buffer_); }
+String::String(const String& other) : buffer_(nullptr) { Assign(other.buffer_); }
 
 String& String::operator=(const String& other) { return Assign(other); }
 
@@ -45,29 +65,24 @@ String& String::Assign(const char* text) {
   if (buffer_ != nullptr && text == buffer_) return *this;
   const int64_t length = text != nullptr ? static_cast<int64_t>(std::strlen(text)) : 0;
   char* block = AllocateText(length);
-  if (block != nullptr && length > 0) {
-    std::memcpy(block, text, static_cast<size_t>(length));
-    block[length] = '\0';
-  }
+  if (block != nullptr && length > 0) std::memcpy(block, text, static_cast<size_t>(length));
   // Copied before the old block goes, so `text` may lie inside it.
   Release(buffer_);
   buffer_ = block;
-  length_ = block != nullptr ? static_cast<int32_t>(length) : 0;
   return *this;
 }
 
 String& String::Append(const char* text) {
   if (text == nullptr) return *this;
+  const int32_t oldLength = GetLength();
   const int64_t added = static_cast<int64_t>(std::strlen(text));
-  const int64_t length = static_cast<int64_t>(length_) + added;
+  const int64_t length = static_cast<int64_t>(oldLength) + added;
   char* block = AllocateText(length);
   if (block == nullptr) return *this;
-  if (length_ > 0) std::memcpy(block, buffer_, static_cast<size_t>(length_));
-  std::memcpy(block + length_, text, static_cast<size_t>(added));
-  if (length > 0) block[length] = '\0';  // the shared empty block is never written
+  if (oldLength > 0) std::memcpy(block, buffer_, static_cast<size_t>(oldLength));
+  if (added > 0) std::memcpy(block + oldLength, text, static_cast<size_t>(added));
   Release(buffer_);
   buffer_ = block;
-  length_ = static_cast<int32_t>(length);
   return *this;
 }
 
@@ -79,12 +94,12 @@ String& String::Append(char c) {
 
 int32_t String::Compare(const char* text) const {
   if (buffer_ == nullptr) return text != nullptr && text[0] != '\0' ? -1 : 0;
-  if (text == nullptr) return length_ != 0 ? 1 : 0;
+  if (text == nullptr) return GetLength() != 0 ? 1 : 0;
   return std::strcmp(buffer_, text) == 0 ? 0 : 1;
 }
 
 int32_t String::Find(const char* needle, int32_t start) const {
-  if (needle == nullptr || buffer_ == nullptr || start >= length_ || start < 0) return -1;
+  if (needle == nullptr || buffer_ == nullptr || start >= GetLength() || start < 0) return -1;
   const char* found = std::strstr(buffer_ + start, needle);
   return found != nullptr ? static_cast<int32_t>(found - buffer_) : -1;
 }
@@ -99,7 +114,8 @@ int32_t String::Replace(const char* from, const char* to) {
   for (int32_t at = Find(from, 0); at >= 0; at = Find(from, at + fromLength)) ++count;
   if (count == 0) return 0;
 
-  const int64_t length = length_ + count * (toLength - fromLength);
+  const int32_t oldLength = GetLength();
+  const int64_t length = oldLength + count * (toLength - fromLength);
   char* block = AllocateText(length);
   if (block == nullptr) throw std::bad_alloc();
   char* out = block;
@@ -111,47 +127,46 @@ int32_t String::Replace(const char* from, const char* to) {
     out += toLength;
     copied = at + fromLength;
   }
-  std::memcpy(out, buffer_ + copied, static_cast<size_t>(length_ - copied));
-  if (length > 0) block[length] = '\0';  // the shared empty block is never written
+  std::memcpy(out, buffer_ + copied, static_cast<size_t>(oldLength - copied));
   Release(buffer_);
   buffer_ = block;
-  length_ = static_cast<int32_t>(length);
   return count;
 }
 
 String& String::Delete(int32_t start, int32_t count) {
-  if (start < 0) start += length_;
+  const int32_t length = GetLength();
+  if (start < 0) start += length;
   if (start < 0) start = 0;
-  if (start >= length_ || count < 1) return *this;
-  if (static_cast<int64_t>(start) + count >= length_) {
+  if (start >= length || count < 1) return *this;
+  if (static_cast<int64_t>(start) + count >= length) {
     buffer_[start] = '\0';
-    length_ = start;
+    StoreLength(buffer_, start);
     return *this;
   }
   std::memmove(buffer_ + start, buffer_ + start + count,
-               static_cast<size_t>(length_ - start - count));
-  length_ -= count;
-  buffer_[length_] = '\0';
+               static_cast<size_t>(length - start - count));
+  buffer_[length - count] = '\0';
+  StoreLength(buffer_, length - count);
   return *this;
 }
 
 char* String::GetBuffer(int32_t size) {
   if (size < 0) size = 0;
-  if (length_ != 0 && static_cast<int64_t>(size) <= static_cast<int64_t>(length_) + 1) {
+  const int32_t length = GetLength();
+  if (length != 0 && static_cast<int64_t>(size) <= static_cast<int64_t>(length) + 1) {
     return buffer_;
   }
-  char* block = Allocate(static_cast<int64_t>(size) + 1);
+  char* block = Allocate(static_cast<int64_t>(size) + 1, size);
   if (block == nullptr) throw std::bad_alloc();
   // The old text with its NUL goes to the front; the block always has room
   // for it, since either the old text is empty or `size` exceeds it.
   if (buffer_ != nullptr) {
-    std::memcpy(block, buffer_, static_cast<size_t>(length_) + 1);
+    std::memcpy(block, buffer_, static_cast<size_t>(length) + 1);
   } else {
     block[0] = '\0';
   }
   Release(buffer_);
   buffer_ = block;
-  length_ = size;
   return buffer_;
 }
 

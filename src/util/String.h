@@ -2,11 +2,14 @@
 #define CFG2XCF_UTIL_STRING_H_
 
 #include <cstdint>
+#include <cstring>
 
-// An owned byte string: a block holding the text and one NUL, plus an
-// explicit length; every empty text shares one static block, which nothing
-// writes into or releases. Texts are bytes; no character set is assumed. Every text
-// copied in is measured up to its first NUL, so a text never holds a NUL.
+// An owned byte string: one pointer to a block holding the length, the text
+// and one NUL; every empty text shares one static block, which nothing
+// writes into or releases. A string is the size of a pointer, since a
+// damaged file can make millions of them. Texts are bytes; no character set
+// is assumed. Every text copied in is measured up to its first NUL, so a
+// text never holds a NUL.
 //
 // Allocation failures: a failed Assign (or copy construction) leaves the
 // no-buffer state (GetText() is null, the length 0, every other operation
@@ -57,16 +60,23 @@ class String {
   // becomes `size` until the next change.
   char* GetBuffer(int32_t size);
 
-  int32_t GetLength() const { return length_; }
-  bool IsEmpty() const { return length_ == 0; }
+  int32_t GetLength() const { return buffer_ != nullptr ? StoredLength(buffer_) : 0; }
+  bool IsEmpty() const { return GetLength() == 0; }
   // The buffer itself; null only in the no-buffer state.
   const char* GetText() const { return buffer_; }
 
  private:
-  // Invariant: except after GetBuffer, length_ is the count of bytes before
-  // the first NUL in buffer_; buffer_ is null only after a failed Assign.
+  // The length stored in the block in front of `text`.
+  static int32_t StoredLength(const char* text) {
+    int32_t length;
+    std::memcpy(&length, text - sizeof length, sizeof length);
+    return length;
+  }
+
+  // Invariant: buffer_ points at the text of a block, right after its
+  // length; except after GetBuffer, that length is the count of bytes
+  // before the first NUL. buffer_ is null only after a failed Assign.
   char* buffer_;
-  int32_t length_;
 };
 
 // Assigns `text` (null: empty) to `target`, throwing std::bad_alloc rather

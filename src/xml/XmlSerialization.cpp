@@ -1,5 +1,7 @@
 #include "xml/XmlSerialization.h"
 
+#include <cstring>
+
 namespace {
 
 // The entity reference standing for `c`, or null when `c` stands for itself.
@@ -20,79 +22,141 @@ const char* EntityFor(char c) {
   }
 }
 
-// Appends to a document, storing every line feed as CR LF. Runs of plain
-// bytes are appended in one piece.
-class DocumentSink {
+// Whether `c` is written other than as itself: a line feed always, the
+// characters with an entity reference when escaping.
+bool IsSpecial(char c, bool escaped) { return c == '\n' || (escaped && EntityFor(c) != nullptr); }
+
+// Gathers the bytes of one piece in a small array and appends them to the
+// document in one go when the piece is done (Flush), or earlier when the
+// array is full: a document is made of many short pieces, and an append to
+// a string costs more than copying a few bytes.
+class Sink {
  public:
-  explicit DocumentSink(std::string* out) : out_(out) {}
+  explicit Sink(std::string* out) : out_(out) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
 
-  void Put(const char* text) { Put(text, false); }
-  void Put(const String& text) { Put(text.GetText(), false); }
-  void Put(const std::string& text) { Put(text.c_str(), false); }
-  void PutEscaped(const String& text) { Put(text.GetText(), true); }
+  void Put(const char* bytes, size_t size) {
+    if (size > sizeof staged_ - stagedSize_) {
+      Flush();
+      if (size > sizeof staged_) {
+        out_->append(bytes, size);
+        return;
+      }
+    }
+    std::memcpy(staged_ + stagedSize_, bytes, size);
+    stagedSize_ += size;
+  }
 
- private:
-  void Put(const char* text, bool escaped) {
+  // Appends a string literal without measuring it.
+  template <size_t N>
+  void PutLiteral(const char (&literal)[N]) {
+    Put(literal, N - 1);
+  }
+
+  // Appends `text` (null: nothing), storing every line feed as CR LF and,
+  // when `escaped`, every special character as its entity reference.
+  void PutText(const char* text, bool escaped) {
     if (text == nullptr) return;
     const char* run = text;
-    const char* p = text;
-    for (; *p != '\0'; ++p) {
-      const char* replacement = escaped ? EntityFor(*p) : nullptr;
-      if (replacement == nullptr && *p == '\n') replacement = "\r\n";
-      if (replacement == nullptr) continue;
-      out_->append(run, static_cast<size_t>(p - run));
-      out_->append(replacement);
+    for (const char* p = text;; ++p) {
+      const char c = *p;
+      if (c != '\0' && !IsSpecial(c, escaped)) continue;
+      Put(run, static_cast<size_t>(p - run));
+      if (c == '\0') return;
+      const char* entity = escaped ? EntityFor(c) : nullptr;  // else a line feed
+      if (entity != nullptr) {
+        Put(entity, std::strlen(entity));
+      } else {
+        PutLineEnd();
+      }
       run = p + 1;
     }
-    out_->append(run, static_cast<size_t>(p - run));
   }
 
+  void PutPlain(const char* text) { PutText(text, false); }
+  void PutEscaped(const char* text) { PutText(text, true); }
+
+  void PutIndent(size_t depth) {
+    for (size_t i = 0; i < depth; ++i) PutLiteral(" ");
+  }
+
+  void PutLineEnd() { PutLiteral("\r\n"); }
+
+  // Appends what is staged to the document. REQUIRED at the end of a piece.
+  void Flush() {
+    out_->append(staged_, stagedSize_);
+    stagedSize_ = 0;
+  }
+
+ private:
   std::string* out_;
+  char staged_[256];
+  size_t stagedSize_ = 0;
 };
 
-void WriteStartTag(DocumentSink* sink, const XmlNode& node, const std::string& indent) {
-  sink->Put(indent);
-  sink->Put("<");
-  sink->Put(node.name);
-  for (const ListItem* item = node.attributes.head; item != nullptr; item = item->next) {
-    const XmlAttribute& attribute = *static_cast<const XmlAttribute*>(item);
-    sink->Put(" ");
-    sink->Put(attribute.name);
-    sink->Put("=\"");
-    sink->PutEscaped(attribute.value);
-    sink->Put("\"");
-  }
+void PutTagStart(Sink* sink, size_t depth, const char* name) {
+  sink->PutIndent(depth);
+  sink->PutLiteral("<");
+  sink->PutPlain(name);
 }
 
 }  // namespace
 
-void WriteNode(std::string* out, const XmlNode& node, const std::string& indent) {
-  DocumentSink sink(out);
-  if (node.isComment) {
-    sink.Put(indent);
-    sink.Put("<!-- ");
-    sink.Put(node.text);
-    sink.Put(" -->\n");
-    return;
-  }
-  WriteStartTag(&sink, node, indent);
-  if (node.children.head != nullptr) {
-    sink.Put(">\n");
-    const std::string childIndent = indent + ' ';
-    for (const ListItem* child = node.children.head; child != nullptr; child = child->next) {
-      WriteNode(out, *static_cast<const XmlNode*>(child), childIndent);
-    }
-    sink.Put(indent);
-    sink.Put("</");
-    sink.Put(node.name);
-    sink.Put(">\n");
-  } else if (node.text.IsEmpty()) {
-    sink.Put("/>\n");
+void AppendAttribute(std::string* out, const char* name, const char* value) {
+  Sink sink(out);
+  sink.PutLiteral(" ");
+  sink.PutPlain(name);
+  sink.PutLiteral("=\"");
+  sink.PutEscaped(value);
+  sink.PutLiteral("\"");
+  sink.Flush();
+}
+
+void AppendCommentLine(std::string* out, size_t depth, const char* text) {
+  Sink sink(out);
+  sink.PutIndent(depth);
+  sink.PutLiteral("<!-- ");
+  sink.PutPlain(text);
+  sink.PutLiteral(" -->");
+  sink.PutLineEnd();
+  sink.Flush();
+}
+
+void AppendTagStart(std::string* out, size_t depth, const char* name,
+                    const std::string& attributes) {
+  Sink sink(out);
+  PutTagStart(&sink, depth, name);
+  sink.Put(attributes.data(), attributes.size());
+  sink.Flush();
+}
+
+void AppendEmptyTagEnd(std::string* out) { out->append("/>\r\n", 4); }
+
+void AppendStartTagEnd(std::string* out) { out->append(">\r\n", 3); }
+
+void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text) {
+  Sink sink(out);
+  PutTagStart(&sink, depth, name);
+  if (text == nullptr || text[0] == '\0') {
+    sink.PutLiteral("/>");
   } else {
-    sink.Put(">");
-    sink.PutEscaped(node.text);
-    sink.Put("</");
-    sink.Put(node.name);
-    sink.Put(">\n");
+    sink.PutLiteral(">");
+    sink.PutEscaped(text);
+    sink.PutLiteral("</");
+    sink.PutPlain(name);
+    sink.PutLiteral(">");
   }
+  sink.PutLineEnd();
+  sink.Flush();
+}
+
+void AppendEndTagLine(std::string* out, size_t depth, const char* name) {
+  Sink sink(out);
+  sink.PutIndent(depth);
+  sink.PutLiteral("</");
+  sink.PutPlain(name);
+  sink.PutLiteral(">");
+  sink.PutLineEnd();
+  sink.Flush();
 }

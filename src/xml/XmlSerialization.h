@@ -1,20 +1,39 @@
 #ifndef CFG2XCF_XML_XMLSERIALIZATION_H_
 #define CFG2XCF_XML_XMLSERIALIZATION_H_
 
+#include <cstddef>
 #include <string>
 
-#include "xml/XmlNode.h"
+// The byte forms of a document's pieces, appended to `out`. Every line
+// feed appended, in texts too, becomes CR LF; nothing else changes a byte.
+// Names and comments are appended as they are; attribute values and element
+// texts are escaped: "&", "<", ">", "\"" and "'" become "&amp;", "&lt;",
+// "&gt;", "&quot;" and "&apos;", and an entity reference already in a text
+// is escaped like any other text. Texts are NUL-terminated; null counts as
+// empty. A line is led by `depth` spaces, one per enclosing element. Each
+// function throws std::bad_alloc when memory runs out.
 
-// Appends `node` and its subtree to `out`: one line per comment, leaf
-// element, start tag and end tag, each led by `indent` plus one space per
-// level below `node`. A leaf element with an empty text is written as an
-// empty-element tag; an element with children writes no text of its own.
-// Attribute values and element texts are escaped; names and comments are
-// written as they are. Escaping replaces "&", "<", ">", "\"" and "'" by
-// "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;"; an entity reference
-// already in a text is escaped like any other text. Every line feed
-// written, in texts too, becomes CR LF. Throws std::bad_alloc when memory
-// runs out.
-void WriteNode(std::string* out, const XmlNode& node, const std::string& indent);
+// One attribute as it stands in a start tag: " name=\"value\"".
+void AppendAttribute(std::string* out, const char* name, const char* value);
+
+// One line "<!-- text -->".
+void AppendCommentLine(std::string* out, size_t depth, const char* text);
+
+// The start of a tag, "<name" and the attributes: `attributes` holds them
+// already in their byte form, as AppendAttribute gives it.
+void AppendTagStart(std::string* out, size_t depth, const char* name,
+                    const std::string& attributes);
+
+// What ends the line of a tag begun by AppendTagStart: "/>" for an element
+// without children and text, ">" for one whose children follow.
+void AppendEmptyTagEnd(std::string* out);
+void AppendStartTagEnd(std::string* out);
+
+// The line of a leaf element: "<name/>" when `text` is empty, otherwise
+// "<name>text</name>".
+void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text);
+
+// The line of an end tag, "</name>".
+void AppendEndTagLine(std::string* out, size_t depth, const char* name);
 
 #endif  // CFG2XCF_XML_XMLSERIALIZATION_H_

@@ -13,35 +13,48 @@ constexpr int kElementStillOpen = 2;
 
 XmlWriter::XmlWriter(const char* fileName) { AssignText(&fileName_, fileName); }
 
-XmlNode* XmlWriter::Place(XmlNode* node) {
-  if (openElement_ != nullptr) {
-    openElement_->children.AddTail(node);
-  } else {
-    topNodes_.AddTail(node);
-  }
-  return node;
+XmlWriter::OpenElement& XmlWriter::Innermost() {
+  if (openCount_ == 0) throw kNoElementOpen;
+  return openElements_[openCount_ - 1];
 }
 
-XmlNode& XmlWriter::OpenElement() const {
-  if (openElement_ == nullptr) throw kNoElementOpen;
-  return *openElement_;
+void XmlWriter::AddComment(const char* text) {
+  AppendCommentLine(document_.Tail(), openCount_, text);
 }
-
-void XmlWriter::AddComment(const char* text) { Place(new XmlNode(openElement_, text)); }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  Place(new XmlNode(name, openElement_, text));
+  AppendLeafLine(document_.Tail(), openCount_, name, text);
 }
 
 void XmlWriter::BeginElement(const char* name) {
-  openElement_ = Place(new XmlNode(name, openElement_, ""));
+  if (openCount_ == openElements_.size()) openElements_.emplace_back();
+  OpenElement& element = openElements_[openCount_];
+  element.name.assign(name != nullptr ? name : "");
+  element.attributes.clear();
+  element.childrenStart = document_.Size();
+  ++openCount_;
 }
 
-void XmlWriter::EndElement() { openElement_ = OpenElement().parent; }
+void XmlWriter::EndElement() {
+  const OpenElement& element = Innermost();
+  const size_t depth = openCount_ - 1;
+  if (document_.Size() == element.childrenStart) {
+    std::string* tail = document_.Tail();
+    AppendTagStart(tail, depth, element.name.c_str(), element.attributes);
+    AppendEmptyTagEnd(tail);
+  } else {
+    // Only now is the start tag complete: it goes in before the children.
+    std::string startTag;
+    AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
+    AppendStartTagEnd(&startTag);
+    document_.Insert(element.childrenStart, startTag);
+    AppendEndTagLine(document_.Tail(), depth, element.name.c_str());
+  }
+  --openCount_;
+}
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
-  XmlNode& element = OpenElement();
-  element.attributes.AddTail(new XmlAttribute(name, value));
+  AppendAttribute(&Innermost().attributes, name, value);
 }
 
 void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
@@ -72,15 +85,13 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
 }
 
 void XmlWriter::WriteDocument(std::string* out) const {
-  if (openElement_ != nullptr) throw kElementStillOpen;
-  for (const ListItem* node = topNodes_.head; node != nullptr; node = node->next) {
-    WriteNode(out, *static_cast<const XmlNode*>(node), std::string());
-  }
+  if (openCount_ != 0) throw kElementStillOpen;
+  document_.AppendTo(out);
 }
 
 bool XmlWriter::Finish(platform::FolderSync folderSync, platform::StoreResult* result) {
-  std::string document;
-  WriteDocument(&document);
+  if (openCount_ != 0) throw kElementStillOpen;
+  const std::string& document = document_.Join();
   return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size(),
                                        folderSync, result);
 }

@@ -1,13 +1,14 @@
 #ifndef CFG2XCF_XML_XMLWRITER_H_
 #define CFG2XCF_XML_XMLWRITER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/AtomicStore.h"
-#include "util/LockedList.h"
 #include "util/String.h"
-#include "xml/XmlNode.h"
+#include "xml/DocumentBuffer.h"
 
 // Four integers written as one attribute, in this order.
 struct XmlRect {
@@ -17,12 +18,21 @@ struct XmlRect {
   int32_t bottom;
 };
 
-// Builds an XML document as a tree and stores it as one file.
+// Builds an XML document from top to bottom and stores it as one file.
+//
+// Only what can still change is kept as it was given: the open elements,
+// each with its name and attributes. An element's start tag is decided when
+// the element ends, so an attribute added after its children still goes
+// into it, and whether it is an empty-element tag is known then. Everything
+// else is kept as the bytes it will be stored as: a comment or a leaf at
+// once, an ended element with its whole subtree when it ends, each appended
+// after the bytes of the nodes before it at its level.
 //
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
-// element open (the tree stays as it was), 2 when the document is finished
-// with an element still open (nothing is stored). Memory exhaustion throws
-// std::bad_alloc. Texts are NUL-terminated bytes; null counts as empty.
+// element open (the document stays as it was), 2 when the document is
+// written or finished with an element still open (nothing is written or
+// stored). Memory exhaustion throws std::bad_alloc; the writer is then good
+// only for destroying. Texts are NUL-terminated bytes; null counts as empty.
 //
 //   XmlWriter writer("out.xcf");
 //   writer.BeginElement("root"); writer.AddIntAttribute("n", 1); writer.EndElement();
@@ -41,7 +51,8 @@ class XmlWriter {
   void AddComment(const char* text);
   void AddElement(const char* name, const char* text);
   void BeginElement(const char* name);
-  // Closes the open element; the one around it becomes the open element.
+  // Closes the open element, which goes into the document with its
+  // subtree; the one around it becomes the open element.
   void EndElement();
 
   // Append an attribute to the open element's start tag.
@@ -71,12 +82,24 @@ class XmlWriter {
               platform::StoreResult* result = nullptr);
 
  private:
-  XmlNode* Place(XmlNode* node);
-  XmlNode& OpenElement() const;
+  // An element begun and not yet ended.
+  struct OpenElement {
+    std::string name;
+    std::string attributes;    // in their byte form, in the order added
+    size_t childrenStart = 0;  // where the bytes of its children begin in document_
+  };
+
+  OpenElement& Innermost();
 
   String fileName_;
-  LockedList<XmlNode> topNodes_;
-  XmlNode* openElement_ = nullptr;  // innermost element not yet ended
+  // The bytes of every ended top-level node, followed, for each open
+  // element from the outermost in, by the bytes of its children so far.
+  DocumentBuffer document_;
+  // The first openCount_ are the open elements, outermost first; their
+  // number is the depth of the next node placed. Records past them are
+  // kept for the next elements, so that their texts' room is reused.
+  std::vector<OpenElement> openElements_;
+  size_t openCount_ = 0;
 };
 
 #endif  // CFG2XCF_XML_XMLWRITER_H_

@@ -84,6 +84,10 @@ TEST_F(ConversionPassTest, WrittenFilesAreNeverVisited) {
 // Two presets whose documents would have the same name, letter case aside,
 // are both left alone, run after run; the others are converted.
 TEST_F(ConversionPassTest, PresetsWithCollidingOutputNamesStay) {
+  if (!NamesKeepLetterCase()) {
+    GTEST_SKIP() << "the file system ignores letter case (Windows): names that differ in case "
+                    "alone cannot both exist";
+  }
   fs::create_directory("userpresets");
   const Names legacy{"A.cfg",     "a.cfg", "a.cfg.cfg", "a.xcf.cfg", "b.cfg",     "c.CFG.cfg",
                      "c.cfg.cfg", "d.cfg", "e.cfg.cfg", "E.xcf.cfg", "e.xcf.cfg", "f.cfg.cfg"};
@@ -111,6 +115,10 @@ TEST_F(ConversionPassTest, PresetsWithCollidingOutputNamesStay) {
 // Letter case is folded for A-Z alone: the bytes just outside that range
 // ('@' and '[' before and after it, '`' and '{' around a-z) are no letters.
 TEST_F(ConversionPassTest, LetterCaseCollisionsAreLimitedToAsciiLetters) {
+  if (!NamesKeepLetterCase()) {
+    GTEST_SKIP() << "the file system ignores letter case (Windows): names that differ in case "
+                    "alone cannot both exist";
+  }
   fs::create_directory("userpresets");
   for (const char* name : {"Z.cfg", "z.cfg", "@.cfg", "`.cfg", "[.cfg", "{.cfg"}) {
     WriteFile(fs::path("userpresets") / name, Legacy(name));
@@ -157,15 +165,19 @@ TEST_F(ConversionPassTest, FaultyListingsNeverConvertAPresetWrongly) {
 // the client configuration: not the other legacy or document names, not
 // the folders, not a file that looks like a preset.
 TEST_F(ConversionPassTest, WithoutPresetFolderOnlyTheClientConfigurationChanges) {
-  const Names files{"a.cfg",     "jarvui.CFG", "jarvui.cfg.cfg",
-                    "notes.txt", "old.xcf",    "userpresets.cfg"};
+  Names files{"a.cfg", "jarvui.cfg.cfg", "notes.txt", "old.xcf", "userpresets.cfg"};
+  // Where letter case counts, a name that differs from the client
+  // configuration's in case alone is another file.
+  if (NamesKeepLetterCase()) files.push_back("jarvui.CFG");
   for (const std::string& name : files) WriteFile(name, Legacy(name));
   fs::create_directory("skins");
   WriteFile("skins/b.cfg", Legacy("b.cfg"));
   WriteFile("jarvui.cfg", Legacy("main"));
   RunPass();
-  EXPECT_EQ(ListFolder("."), (Names{"a.cfg", "jarvui.CFG", "jarvui.cfg.cfg", "jarvui.xcf",
-                                    "notes.txt", "old.xcf", "skins", "userpresets.cfg"}));
+  Names after = files;
+  after.insert(after.end(), {"jarvui.xcf", "skins"});
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(ListFolder("."), after);
   EXPECT_EQ(ReadFile("jarvui.xcf"), Converted("main"));
   for (const std::string& name : files) EXPECT_EQ(ReadFile(name), Legacy(name)) << name;
   EXPECT_EQ(ListFolder("skins"), Names{"b.cfg"});
@@ -208,6 +220,9 @@ TEST_F(ConversionPassTest, PresetFolderThatIsNoFolderIsSkipped) {
 }
 
 TEST_F(ConversionPassTest, FifosAreLeftAloneAndNeverWaitedFor) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no FIFOs";
+#endif
   fs::create_directory("userpresets");
   ASSERT_EQ(system("mkfifo jarvui.cfg userpresets/f.cfg"), 0);
   WriteFile("userpresets/a.cfg", Legacy("A"));
@@ -396,9 +411,13 @@ TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
 // that only resemble theirs are someone else's and stay, and so does a
 // folder named like one.
 TEST_F(ConversionPassTest, LeftoverTemporariesAreRemovedAndNeverBlockTheRun) {
-  const Names resembling{".CFG2XCF-1.tmp", ".cfg2xcf-.tmp",      ".cfg2xcf--1.tmp",
-                         ".cfg2xcf-1.TMP", ".cfg2xcf-1.tmp.bak", ".cfg2xcf-1a.tmp",
-                         "x.cfg2xcf-1.tmp"};
+  Names resembling{".cfg2xcf-.tmp", ".cfg2xcf--1.tmp", ".cfg2xcf-1.tmp.bak", ".cfg2xcf-1a.tmp",
+                   "x.cfg2xcf-1.tmp"};
+  // Where letter case counts, these are other names than the temporary
+  // .cfg2xcf-1.tmp.
+  if (NamesKeepLetterCase()) {
+    resembling.insert(resembling.end(), {".CFG2XCF-1.tmp", ".cfg2xcf-1.TMP"});
+  }
   const std::string folderLikeATemporary = ".cfg2xcf-100.tmp";
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");

@@ -3,7 +3,6 @@
 // read error, another program saving a new version, or the client folder
 // moved away during the run must never cost a settings file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "app/ConversionPass.h"
 #include "clientconfig/ClientConfig.h"
 #include "clientconfig/ClientConfigDocuments.h"
+#include "platform/Platform.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "playlistwindow/PresetFixtures.h"
 #include "support/ClientConfigLegacy.h"
@@ -58,10 +58,15 @@ std::string WithSuffix(const std::string& name, const char* suffix) {
   return name.substr(0, name.size() - 4) + suffix;
 }
 
-ino_t InodeOf(const fs::path& path) {
-  struct stat info;
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return info.st_ino;
+// Which file `name` refers to: its volume and its number on that volume.
+std::pair<uint64_t, uint64_t> FileNumberOf(const char* name) {
+  platform::Platform& native = platform::NativePlatform();
+  platform::FileIdentity identity;
+  platform::OpenFailure failure;
+  const platform::FileHandle file = native.OpenForReading(name, &identity, &failure);
+  EXPECT_TRUE(file.IsOpen()) << name;
+  if (file.IsOpen()) native.Close(file);
+  return {identity.volume, identity.index};
 }
 
 // The native platform, with another program acting once a document has
@@ -226,8 +231,8 @@ TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
     for (const char* path : {"jarvui.cfg", "userpresets/a.cfg"}) {
       fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
     }
-    const ino_t clientFile = InodeOf("jarvui.cfg");
-    const ino_t presetFile = InodeOf("userpresets/a.cfg");
+    const auto clientFile = FileNumberOf("jarvui.cfg");
+    const auto presetFile = FileNumberOf("userpresets/a.cfg");
     {
       MeddlingPlatform rewriting([&](const std::string& stored) {
         const std::string legacy = WithSuffix(stored, ".cfg");
@@ -235,10 +240,10 @@ TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
       });
       RunPass();
     }
-    EXPECT_EQ(InodeOf("jarvui.cfg"), clientFile);
+    EXPECT_EQ(FileNumberOf("jarvui.cfg"), clientFile);
     EXPECT_EQ(ReadFile("jarvui.cfg"), ClientLegacy(newer));
     EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("old"));
-    EXPECT_EQ(InodeOf("userpresets/a.cfg"), presetFile);
+    EXPECT_EQ(FileNumberOf("userpresets/a.cfg"), presetFile);
     EXPECT_EQ(ReadFile("userpresets/a.cfg"), PresetLegacy(newer));
     EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("old"));
 
@@ -255,6 +260,10 @@ TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
 // to the folder it left and finishes there; the new folder's files were
 // never read and stay as they are.
 TEST_F(LegacyFileDeletionTest, ClientFolderMovedAwayDuringTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a current folder from being renamed (Wine, which allows it "
+                  "above one, then names the folder by its old path)";
+#endif
   for (const std::string moment : {"jarvui.xcf", "a.xcf"}) {
     SCOPED_TRACE(moment);
     const fs::path root = folder_.path() / ("moved after " + moment);

@@ -24,9 +24,16 @@ using Fault = FaultyPlatform::Fault;
 
 void RunPass() { RunConversionPass<ClientConfig, PlaylistWindowConfig>(); }
 
+// The number of files this process has open.
 int OpenDescriptors() {
+#ifdef _WIN32
+  // Windows has no listing of them at hand; the pass and the handles it
+  // opens are the same code on Linux, where they are counted.
+  return 0;
+#else
   return static_cast<int>(
       std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+#endif
 }
 
 // Whether `calls` hold a delete of the temporary `path`, by its name.

@@ -21,10 +21,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # run FOLDER ARGUMENT...: runs the converter in FOLDER; its output lands in
 # $work/out and $work/err (backslashes turned into slashes), its exit status
-# in $status.
+# in $status, what was run in $ran.
 run() {
   local folder=$1
   shift
+  ran="$* in $folder"
   status=0
   (cd "$folder" && timeout 60 $launcher "$converter" "$@" >"$work/raw-out" 2>"$work/err") ||
     status=$?
@@ -33,8 +34,8 @@ run() {
 
 # expect STATUS OUT-FILE: the last run's exit status and standard output.
 expect() {
-  [ "$status" -eq "$1" ] || fail "exit status $status, not $1; stderr: $(cat "$work/err")"
-  diff -u "$2" "$work/out" >&2 || fail "unexpected output (above)"
+  [ "$status" -eq "$1" ] || fail "$ran: exit status $status, not $1; stderr: $(cat "$work/err")"
+  diff -u "$2" "$work/out" >&2 || fail "$ran: unexpected output (above)"
 }
 
 # same_tree A B: the folders hold the same names, kinds and bytes.

@@ -142,9 +142,8 @@ TEST_F(ClientConfigConversionTest, CompleteFile) {
       }));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(config.rawblock), 28),
             CompleteLegacy().rawblock);
-  std::string complaints;
-  EXPECT_TRUE(IsWellFormedXml(result.document, &complaints)) << complaints;
-  EXPECT_TRUE(IsWellFormedXml(Join(DefaultDocumentLines()), &complaints)) << complaints;
+  ExpectWellFormedXml(result.document);
+  ExpectWellFormedXml(Join(DefaultDocumentLines()));
 }
 
 // Each bool of the file, set apart from its default in an otherwise default

@@ -38,6 +38,10 @@ TEST(CurrentDirGuardTest, FailedChangeStaysAndStillRestores) {
 // A folder renamed while the guard is away, with a new one made at its old
 // path, must not take its place: the guard comes back to the folder it left.
 TEST(CurrentDirGuardTest, ComesBackToTheFolderItLeftNotToItsPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a current folder from being renamed (Wine, which allows it "
+                  "above one, then names the folder by its old path)";
+#endif
   const TempFolder folder;
   fs::create_directories("client/sub");
   fs::current_path("client");

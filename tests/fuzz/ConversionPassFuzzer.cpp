@@ -114,15 +114,24 @@ void RequireConverted(const fs::path& folder, const ClientFiles& files,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ScratchFolder folder;
-  const ClientFiles files = ClientFolderFiles(InputBytes(data, size));
+  ClientFiles files = ClientFolderFiles(InputBytes(data, size));
   fs::create_directory(folder.path() / kPresetFolderName);
   std::map<std::string, std::string> documents;
-  for (const auto& [path, bytes] : files) {
+  for (auto part = files.begin(); part != files.end();) {
+    const auto& [path, bytes] = *part;
     const fs::path file = folder.path() / path;
+    // Where the file system ignores letter case (Windows), a name that
+    // differs from an earlier one in case alone is that file: the folder
+    // holds the earlier one alone.
+    if (fs::exists(file)) {
+      part = files.erase(part);
+      continue;
+    }
     StoreBytes(file, bytes);
     const auto document = path == kClientConfigFile ? DocumentOf<ClientConfig>(file)
                                                     : DocumentOf<PlaylistWindowConfig>(file);
     if (document.has_value()) documents[path] = *document;
+    ++part;
   }
 
   const fs::path previous = fs::current_path();

@@ -1,11 +1,11 @@
 #include "FuzzSupport.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -20,10 +20,17 @@ ScratchFolder::ScratchFolder() {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
   Require(!error, "no temporary folder");
-  std::string name = (base / "cfg2xcf-fuzz-XXXXXX").string();
-  // mkdtemp makes the folder with mode 0700.
-  Require(mkdtemp(name.data()) != nullptr, "cannot make a scratch folder");
-  path_ = name;
+  // A random name no other folder has: creating it fails on any existing
+  // name, so the folder is new.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const fs::path candidate = base / ("cfg2xcf-fuzz-" + std::to_string(random()));
+    if (fs::create_directory(candidate, error)) path_ = candidate;
+  }
+  Require(!path_.empty(), "cannot make a scratch folder");
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, error);
+  Require(!error, "cannot keep a scratch folder to this user");
 }
 
 ScratchFolder::~ScratchFolder() {

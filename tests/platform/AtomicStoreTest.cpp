@@ -91,11 +91,16 @@ TEST_F(AtomicStoreTest, StepsRunInOrder) {
 
 TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {
   WriteFile(".cfg2xcf-0.tmp", "someone else's");
-  std::filesystem::create_symlink("elsewhere", ".cfg2xcf-1.tmp");
+  // A dangling link, or a folder where no link can be made (Windows without
+  // the privilege).
+  std::error_code noLinks;
+  std::filesystem::create_symlink("elsewhere", ".cfg2xcf-1.tmp", noLinks);
+  if (noLinks) std::filesystem::create_directory(".cfg2xcf-1.tmp");
   ASSERT_TRUE(Store("out.xcf"));
   EXPECT_EQ(ReadFile("out.xcf"), kDocument);
   EXPECT_EQ(ReadFile(".cfg2xcf-0.tmp"), "someone else's");
-  EXPECT_TRUE(std::filesystem::is_symlink(".cfg2xcf-1.tmp"));
+  EXPECT_TRUE(noLinks ? std::filesystem::is_directory(".cfg2xcf-1.tmp")
+                      : std::filesystem::is_symlink(".cfg2xcf-1.tmp"));
   EXPECT_FALSE(std::filesystem::exists("elsewhere"));
 }
 
@@ -139,6 +144,9 @@ TEST_F(AtomicStoreTest, PathInAnotherFolder) {
 // A backslash is part of a name on POSIX, not a separator: the temporary
 // still lies bare in the folder, where leftovers are looked for.
 TEST_F(AtomicStoreTest, TemporaryOfANameWithABackslashLiesBareInTheFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a backslash separates folders on Windows";
+#endif
   FaultyPlatform logging(Fault::kNone);
   EXPECT_TRUE(Store("my\\party.xcf"));
   ASSERT_FALSE(logging.calls.empty());

@@ -29,8 +29,7 @@ TEST_F(PlaylistWindowDocumentTest, NewPresetGivesTheDefaultDocument) {
   EXPECT_EQ(ListFolder("."), Names{"rock.xcf"});
   const std::string document = ReadFile("rock.xcf").value_or("");
   EXPECT_EQ(document, DefaultDocument());
-  std::string complaints;
-  EXPECT_TRUE(IsWellFormedXml(document, &complaints)) << complaints;
+  ExpectWellFormedXml(document);
   EXPECT_EQ(preset.opacity, 0.2f);  // raised in the preset too
   EXPECT_EQ(preset.modified, 0);
 }
@@ -196,8 +195,7 @@ TEST_F(PlaylistWindowDocumentTest, DocumentsWithAwkwardTextsAreWellFormed) {
     }
     preset.fields.GetAt(0)->name.Assign(texts[i]);
     preset.shortcut = shortcuts[i];
-    std::string complaints;
-    EXPECT_TRUE(IsWellFormedXml(SavedDocument(&preset), &complaints)) << complaints;
+    ExpectWellFormedXml(SavedDocument(&preset));
   }
 }
 

@@ -96,8 +96,7 @@ TEST_F(PlaylistWindowReaderTest, CompletePresetGivesItsDocument) {
 
   const std::string document = SavedDocument(&preset);
   EXPECT_EQ(document, CompleteDocument());
-  std::string complaints;
-  EXPECT_TRUE(IsWellFormedXml(document, &complaints)) << complaints;
+  ExpectWellFormedXml(document);
 }
 
 // Flags keep the file's byte; each byte goes to its own field.

@@ -138,7 +138,7 @@ std::shared_ptr<MemoryPlatform::Folder> MemoryPlatform::FindFolder(const std::st
   }
   size_t begin = 0;
   while (begin <= path.size()) {
-    const size_t end = std::min(path.find('/', begin), path.size());
+    const size_t end = std::min(path.find_first_of(platform::kPathSeparators, begin), path.size());
     const std::string part = path.substr(begin, end - begin);
     begin = end + 1;
     if (part.empty() || part == ".") continue;
@@ -156,7 +156,7 @@ std::shared_ptr<MemoryPlatform::Folder> MemoryPlatform::FindFolder(const std::st
 bool MemoryPlatform::Locate(const char* path, std::shared_ptr<Folder>* folder,
                             std::string* name) const {
   const std::string text(path);
-  const size_t slash = text.rfind('/');
+  const size_t slash = text.find_last_of(platform::kPathSeparators);
   *name = slash == std::string::npos ? text : text.substr(slash + 1);
   if (name->empty() || *name == "." || *name == "..") return false;
   *folder =

@@ -28,8 +28,9 @@
 // was: a delete is the only change that removes a file without putting
 // another in its place. A cut can be taken that way too.
 //
-// Paths are '/'-separated and relative to the current folder, or to the
-// root when they begin with '/'; "." and ".." mean what they mean on POSIX.
+// Paths are separated by the native platform's separators and relative to
+// the current folder, or to the root when they begin with '/'; "." and ".."
+// mean what they mean on POSIX.
 // There are no links, permissions or special files, and Rename moves files
 // only. An operation fails only where POSIX would fail it for its arguments
 // (a missing name, a taken one, a folder where a file is meant). A call with

@@ -61,3 +61,12 @@ std::vector<std::string> ListFolder(const fs::path& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+bool NamesKeepLetterCase() {
+  const fs::path lower = "letter-case-probe";
+  WriteFile(lower, "");
+  std::error_code error;
+  const bool kept = !fs::exists("LETTER-CASE-PROBE", error);
+  fs::remove(lower, error);
+  return kept;
+}

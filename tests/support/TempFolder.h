@@ -27,5 +27,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Sorted names of the entries of `folder`.
 std::vector<std::string> ListFolder(const std::filesystem::path& folder);
+// Whether the current folder can hold two names that differ in letter case
+// alone ("a" and "A"); Windows opens either name as the other.
+bool NamesKeepLetterCase();
 
 #endif  // CFG2XCF_TESTS_SUPPORT_TEMPFOLDER_H_

@@ -1,5 +1,7 @@
 #include "support/XmlLint.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,4 +24,10 @@ bool IsWellFormedXml(const std::string& document, std::string* complaints) {
   fs::remove(input);
   fs::remove(errors);
   return status == 0;
+}
+
+void ExpectWellFormedXml(const std::string& document) {
+  if (!kXmlLintRuns) return;
+  std::string complaints;
+  EXPECT_TRUE(IsWellFormedXml(document, &complaints)) << complaints;
 }

@@ -10,30 +10,20 @@
 # support staff are checked on the Windows executable as on the Linux one.
 #
 # Needs CFG2XCF_LINUX (the Linux cfg2xcf), CFG2XCF_WINDOWS (cfg2xcf.exe) and
-# SOURCE_DIR (the project's source tree); WINE_LOADER and WINE_SERVER name
-# Wine's 64-bit loader and server when they are not in /usr/lib/wine.
+# SOURCE_DIR (the project's source tree); runs inside a Wine session of
+# tests/windows/wine_session.sh. WINE_LOADER names Wine's 64-bit loader when
+# it is not in /usr/lib/wine.
 set -euo pipefail
 linux=${CFG2XCF_LINUX:?path of the Linux cfg2xcf}
 windows=${CFG2XCF_WINDOWS:?path of cfg2xcf.exe}
 source_dir=${SOURCE_DIR:?path of the source tree}
+: "${WINEPREFIX:?run this through tests/windows/wine_session.sh}"
 wine=${WINE_LOADER:-/usr/lib/wine/wine64}
-wineserver=${WINE_SERVER:-/usr/lib/wine/wineserver64}
 corpus=$source_dir/tests/fuzz/corpus
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
-# The server goes before the folder that holds its prefix.
-trap '"$wineserver" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A fresh prefix and a server that stays until the end, each step with its
-# output on /dev/null: Wine's helpers keep an inherited pipe open for
-# seconds, and one started with a pipe while a persistent server runs can
-# hold its reader for ever.
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -w >/dev/null 2>&1
-"$wineserver" -p >/dev/null 2>&1
-"$wine" cmd /c exit 0 >/dev/null 2>&1
 
 cases=$work/cases
 mkdir -p "$cases"
@@ -71,6 +61,11 @@ cp "$source_dir/sample/jarvui.cfg" "$cases/names/"
 for name in x.CFG a.cfgx a.cfg~ a.cfg.cfg a.xcf.cfg kept.cfg; do
   cp "$preset" "$cases/names/userpresets/$name"
 done
+# Names that differ in letter case alone, which Windows cannot tell apart:
+# both stay, as their documents would share a name.
+mkdir -p "$cases/case-pair/userpresets"
+cp "$preset" "$cases/case-pair/userpresets/p.cfg"
+cp "$preset" "$cases/case-pair/userpresets/P.cfg"
 mkdir -p "$cases/jarvui-folder/jarvui.cfg" "$cases/jarvui-folder/userpresets"
 cp "$preset" "$cases/jarvui-folder/userpresets/p.cfg"
 
@@ -93,7 +88,8 @@ mkdir -p "$cases/empty-config"
 mkdir -p "$cases/empty" "$cases/no-presets/userpresets"
 
 # run_in FOLDER COMMAND...: runs the converter in FOLDER; it must exit 0 and
-# print nothing. Output goes to a file, never a pipe (see above).
+# print nothing. Output goes to a file, never a pipe: Wine's helpers keep an
+# inherited pipe open for seconds.
 run_in() {
   local folder=$1 status=0
   shift
@@ -120,11 +116,10 @@ for case_folder in "$cases"/*/; do
       head -n 20)"
   compared=$((compared + 1))
 done
-echo "$compared folders converted identically"
 
-# The options for support staff, with the same checks as on Linux, under the
-# server started above.
+# The options for support staff, with the same checks as on Linux, in the
+# same Wine session.
 CFG2XCF_LAUNCHER=$wine CFG2XCF=$windows SAMPLE_FOLDER=$source_dir/sample \
   bash "$source_dir/tests/app/converter_options_test.sh" >"$work/options" 2>&1 ||
   fail "options under Wine: $(tail -n 20 "$work/options")"
-echo "options under Wine checked"
+echo "$compared folders converted identically; the options work as on Linux"

@@ -57,6 +57,7 @@ TEST(XmlWriterTest, WorkedExample) {
 }
 
 TEST(XmlWriterTest, EscapedDocumentIsWellFormed) {
+  if (!kXmlLintRuns) GTEST_SKIP() << "xmllint does not run from Windows programs";
   XmlWriter w("unused.xcf");
   w.AddComment("header");
   w.BeginElement("root");
@@ -185,6 +186,110 @@ TEST(XmlWriterTest, EscapingNeverEscapesItsOwnReferencesAgain) {
   w.AddAttribute("null", nullptr);
   w.EndElement();
   EXPECT_EQ(Document(w), "<e ref=\"&amp;amp;\" order=\"&lt;&amp;&gt;\" null=\"\"/>\r\n");
+}
+
+TEST(XmlWriterTest, StartTagAndItsFormAreDecidedWhenTheElementEnds) {
+  XmlWriter w("unused.xcf");
+  w.BeginElement("root");
+  w.BeginElement("outer");
+  w.BeginElement("inner");
+  w.AddElement("leaf", "");
+  w.EndElement();
+  w.AddAttribute("late", "after inner");  // outer's, though inner has ended
+  w.BeginElement("commented");
+  w.AddComment("only child");  // a comment makes it an element with children
+  w.EndElement();
+  w.AddElement("text", "t");
+  w.BeginElement("bare");
+  w.AddAttribute("a", "1");  // attributes alone: still an empty-element tag
+  w.EndElement();
+  w.EndElement();
+  w.AddAttribute("last", "2");
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<root last=\"2\">\r\n"
+            " <outer late=\"after inner\">\r\n"
+            "  <inner>\r\n"
+            "   <leaf/>\r\n"
+            "  </inner>\r\n"
+            "  <commented>\r\n"
+            "   <!-- only child -->\r\n"
+            "  </commented>\r\n"
+            "  <text>t</text>\r\n"
+            "  <bare a=\"1\"/>\r\n"
+            " </outer>\r\n"
+            "</root>\r\n");
+}
+
+// A sibling begun after an element has ended starts with no attribute, no
+// name and no child of the one before it at its depth.
+TEST(XmlWriterTest, SiblingsShareNothing) {
+  XmlWriter w("unused.xcf");
+  w.BeginElement("root");
+  w.BeginElement("first-with-a-long-name");
+  w.AddAttribute("a", "1");
+  w.AddElement("child", "");
+  w.EndElement();
+  w.BeginElement("s");
+  w.EndElement();
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<root>\r\n"
+            " <first-with-a-long-name a=\"1\">\r\n"
+            "  <child/>\r\n"
+            " </first-with-a-long-name>\r\n"
+            " <s/>\r\n"
+            "</root>\r\n");
+}
+
+TEST(XmlWriterTest, ErrorTwoWhileNestedElementsAreOpenAndAfterOnlyTheInnerEnded) {
+  const TempFolder folder;
+  XmlWriter w("out.xcf");
+  w.AddComment("top");
+  w.BeginElement("root");
+  w.BeginElement("inner");
+  ExpectCode(2, [&] { Document(w); });
+  w.EndElement();
+  ExpectCode(2, [&] { w.Finish(); });
+  EXPECT_TRUE(ListFolder(".").empty());
+  w.EndElement();
+  EXPECT_TRUE(w.Finish());
+  EXPECT_EQ(ReadFile("out.xcf"), "<!-- top -->\r\n<root>\r\n <inner/>\r\n</root>\r\n");
+}
+
+// A document of several megabytes, whose elements' children begin in one
+// piece of the writer's storage and end in a later one: every start tag,
+// late attributes included, lands before its children, and the stored file
+// holds the same bytes as WriteDocument.
+TEST(XmlWriterTest, LargeDocumentKeepsEveryStartTagInItsPlace) {
+  const TempFolder folder;
+  XmlWriter w("out.xcf");
+  std::string expected = "<root version=\"1\">\r\n";
+  w.BeginElement("root");
+  w.AddAttribute("version", "1");
+  for (int group = 0; group < 3; ++group) {
+    w.BeginElement("group");
+    std::string children;
+    for (int i = 0; i < 40000; ++i) {
+      w.BeginElement("item");
+      w.AddIntAttribute("index", i);
+      w.EndElement();
+      children += "  <item index=\"" + std::to_string(i) + "\"/>\r\n";
+    }
+    w.AddIntAttribute("count", group);
+    w.EndElement();
+    expected += " <group count=\"" + std::to_string(group) + "\">\r\n" + children + " </group>\r\n";
+  }
+  w.AddAttribute("late", "&");
+  w.EndElement();
+  expected.replace(0, std::string("<root version=\"1\"").size(),
+                   "<root version=\"1\" late=\"&amp;\"");
+  expected += "</root>\r\n";
+  ASSERT_GT(expected.size(), size_t{2} << 20);  // larger than two pieces of storage
+  EXPECT_TRUE(Document(w) == expected);
+  EXPECT_TRUE(w.Finish());
+  EXPECT_TRUE(ReadFile("out.xcf") == expected);
+  EXPECT_TRUE(Document(w) == expected);  // finishing changed nothing
 }
 
 }  // namespace

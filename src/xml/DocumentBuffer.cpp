@@ -1,0 +1,59 @@
+#include "xml/DocumentBuffer.h"
+
+namespace {
+
+// Room beyond kSegmentBytes in a segment made for a large document, so that
+// the lines that fill it up do not make it grow.
+constexpr size_t kSegmentSlack = size_t{64} << 10;
+
+}  // namespace
+
+std::string* DocumentBuffer::Tail() {
+  if (segments_.empty()) segments_.emplace_back();  // small documents stay small
+  if (segments_.back().size() >= kSegmentBytes) {
+    std::string segment;
+    segment.reserve(kSegmentBytes + kSegmentSlack);
+    sizeBeforeLast_ += segments_.back().size();
+    segments_.push_back(std::move(segment));
+  }
+  return &segments_.back();
+}
+
+void DocumentBuffer::Insert(size_t at, const std::string& bytes) {
+  // The first segment reaching `at`: a position between two segments is the
+  // end of the earlier one, where the insertion moves nothing.
+  size_t start = 0;
+  for (std::string& segment : segments_) {
+    if (at <= start + segment.size()) {
+      segment.insert(at - start, bytes);
+      if (&segment != &segments_.back()) sizeBeforeLast_ += bytes.size();
+      return;
+    }
+    start += segment.size();
+  }
+  Tail()->append(bytes);  // an empty buffer
+}
+
+size_t DocumentBuffer::Size() const {
+  return segments_.empty() ? 0 : sizeBeforeLast_ + segments_.back().size();
+}
+
+void DocumentBuffer::AppendTo(std::string* out) const {
+  out->reserve(out->size() + Size());
+  for (const std::string& segment : segments_) out->append(segment);
+}
+
+const std::string& DocumentBuffer::Join() {
+  if (segments_.size() != 1) {
+    std::string joined;
+    joined.reserve(Size());
+    for (std::string& segment : segments_) {
+      joined.append(segment);
+      std::string().swap(segment);
+    }
+    segments_.clear();
+    segments_.push_back(std::move(joined));
+    sizeBeforeLast_ = 0;
+  }
+  return segments_.front();
+}

@@ -1,0 +1,45 @@
+#ifndef CFG2XCF_XML_DOCUMENTBUFFER_H_
+#define CFG2XCF_XML_DOCUMENTBUFFER_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The bytes of a document while it is made: appended at the end, and now
+// and then inserted before bytes appended earlier. They are held in
+// segments of about kSegmentBytes, so that neither growing the document nor
+// an insertion copies all of it, and a large document never needs room for
+// itself twice until it is joined into one block.
+//
+// Operations throw std::bad_alloc when memory runs out; Join then leaves
+// the bytes as they were.
+class DocumentBuffer {
+ public:
+  DocumentBuffer() = default;
+  DocumentBuffer(const DocumentBuffer&) = delete;
+  DocumentBuffer& operator=(const DocumentBuffer&) = delete;
+
+  // The string to append to: the last segment, or a new one when that is
+  // full. Valid until the next call of any operation.
+  std::string* Tail();
+
+  // Inserts `bytes` at byte position `at` (REQUIRES: at <= Size()).
+  void Insert(size_t at, const std::string& bytes);
+
+  size_t Size() const;
+
+  // Appends every byte, in order, to `out`.
+  void AppendTo(std::string* out) const;
+
+  // Makes the bytes one segment and returns it; segments are released as
+  // they are copied, so the bytes are held twice only a segment at a time.
+  const std::string& Join();
+
+  static constexpr size_t kSegmentBytes = size_t{1} << 20;
+
+ private:
+  std::vector<std::string> segments_;  // in document order
+  size_t sizeBeforeLast_ = 0;          // the bytes of all segments but the last
+};
+
+#endif  // CFG2XCF_XML_DOCUMENTBUFFER_H_

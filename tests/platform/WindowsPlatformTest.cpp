@@ -1,0 +1,181 @@
+// The Win32 implementation of the platform interface, run where Windows'
+// own rules apply: names match without regard to letter case and through
+// short names, folders and devices open like files unless refused, and a
+// name refers to another file once a file was moved over it. (Wine lets
+// root write over read-only files, so only the refusal that comes before
+// any write, on the read-only attribute, is shown here.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ConversionPass.h"
+#include "platform/AtomicStore.h"
+#include "platform/Platform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class WindowsPlatformTest : public ::testing::Test {
+ protected:
+  platform::Platform& native_ = platform::NativePlatform();
+  TempFolder folder_;
+};
+
+// Windows' "*.cfg" would also give x.CFG, a.cfgx (through its short name)
+// and a folder; the listing gives every name once as spelt, and the pass
+// takes the names that end in ".cfg" exactly.
+TEST_F(WindowsPlatformTest, ListingGivesEachNameOnceAsSpelt) {
+  const Names files{"a.cfg", "x.CFG", "a.cfgx", "a.cfg~", "a-rather-long-name.cfgx", "b.cfg"};
+  for (const std::string& name : files) WriteFile(name, name);
+  fs::create_directory("d.cfg");
+  Names listed;
+  ASSERT_TRUE(native_.ListCurrentDir(&listed));
+  std::sort(listed.begin(), listed.end());
+  Names expected = files;
+  expected.push_back("d.cfg");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+
+  PassObserver silent;
+  Names presets = ListLegacyPresets(silent);
+  std::sort(presets.begin(), presets.end());
+  EXPECT_EQ(presets, (Names{"a.cfg", "b.cfg", "d.cfg"}));
+}
+
+// Only a regular file on a disk opens for reading: not a folder, not a
+// device name, not a missing file, which is not created either; the
+// platform tells which of them it met.
+TEST_F(WindowsPlatformTest, OnlyRegularFilesOpenForReading) {
+  WriteFile("a.cfg", "12345");
+  fs::create_directory("d.cfg");
+  platform::FileIdentity identity;
+  platform::OpenFailure failure;
+  const platform::FileHandle file = native_.OpenForReading("a.cfg", &identity, &failure);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(identity.size, 5);
+  char bytes[8];
+  size_t done = 0;
+  EXPECT_EQ(native_.Read(file, bytes, sizeof bytes, &done), platform::IoStatus::kOk);
+  EXPECT_EQ(std::string(bytes, done), "12345");
+  EXPECT_EQ(native_.Read(file, bytes, sizeof bytes, &done), platform::IoStatus::kOk);
+  EXPECT_EQ(done, 0u);  // the end of the file
+  EXPECT_TRUE(native_.Close(file));
+
+  const struct {
+    const char* name;
+    platform::OpenFailure failure;
+  } refused[] = {
+      {"d.cfg", platform::OpenFailure::kNotAFile},
+      {"NUL", platform::OpenFailure::kNotAFile},
+      {"missing.cfg", platform::OpenFailure::kMissing},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(native_.OpenForReading(c.name, &identity, &failure).IsOpen());
+    EXPECT_EQ(failure, c.failure);
+  }
+  EXPECT_FALSE(native_.OpenForReading("CON", &identity, &failure).IsOpen());
+  EXPECT_FALSE(fs::exists("missing.cfg"));
+}
+
+// The legacy file is deleted only while its name still refers to the file
+// read, unchanged: not once another file was moved over it, nor once it
+// was written; not when the name is a folder now.
+TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
+  const auto identityOf = [this](const char* name) {
+    platform::FileIdentity identity;
+    platform::OpenFailure failure;
+    const platform::FileHandle file = native_.OpenForReading(name, &identity, &failure);
+    EXPECT_TRUE(file.IsOpen()) << name;
+    if (file.IsOpen()) native_.Close(file);
+    return identity;
+  };
+
+  WriteFile("a.cfg", "read");
+  platform::FileIdentity read = identityOf("a.cfg");
+  WriteFile("newer", "read");  // the same bytes, another file
+  fs::rename("newer", "a.cfg");
+  EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
+  EXPECT_EQ(ReadFile("a.cfg"), "read");
+
+  read = identityOf("a.cfg");
+  WriteFile("a.cfg", "written anew");
+  EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
+  EXPECT_EQ(ReadFile("a.cfg"), "written anew");
+
+  read = identityOf("a.cfg");
+  fs::remove("a.cfg");
+  fs::create_directory("a.cfg");
+  EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
+  EXPECT_TRUE(fs::is_directory("a.cfg"));
+  fs::remove("a.cfg");
+
+  WriteFile("a.cfg", "read");
+  read = identityOf("a.cfg");
+  EXPECT_TRUE(native_.DeleteFileIfUnchanged("a.cfg", read));
+  EXPECT_FALSE(fs::exists("a.cfg"));
+}
+
+// An output is replaced when it is a writable file; a read-only file or a
+// folder of its name is never replaced, and no temporary is left.
+TEST_F(WindowsPlatformTest, StoresOverWritableFilesOnly) {
+  const std::string document = "<root/>\r\n";
+  const auto store = [&document](const char* path) {
+    return platform::StoreFileAtomically(path, document.data(), document.size());
+  };
+  WriteFile("old.xcf", "older");
+  EXPECT_TRUE(store("old.xcf"));
+  EXPECT_EQ(ReadFile("old.xcf"), document);
+  EXPECT_TRUE(store("new.xcf"));
+  EXPECT_EQ(ReadFile("new.xcf"), document);
+
+  WriteFile("read-only.xcf", "kept");
+  fs::permissions("read-only.xcf",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::create_directories("folder.xcf/inside");
+  EXPECT_FALSE(store("read-only.xcf"));
+  EXPECT_FALSE(store("folder.xcf"));
+  EXPECT_EQ(ReadFile("read-only.xcf"), "kept");
+  EXPECT_EQ(ListFolder("folder.xcf"), Names{"inside"});
+  fs::permissions("read-only.xcf", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ListFolder("."), (Names{"folder.xcf", "new.xcf", "old.xcf", "read-only.xcf"}));
+}
+
+// A temporary is created only under a name nobody has, in any letter case.
+TEST_F(WindowsPlatformTest, ExclusiveCreationRefusesEveryTakenName) {
+  WriteFile("taken.tmp", "someone else's");
+  fs::create_directory("folder.tmp");
+  for (const char* name : {"taken.tmp", "TAKEN.TMP", "folder.tmp"}) {
+    SCOPED_TRACE(name);
+    bool exists = false;
+    EXPECT_FALSE(native_.CreateExclusive(name, platform::FileAttributes{}, &exists).IsOpen());
+    EXPECT_TRUE(exists);
+  }
+  EXPECT_EQ(ReadFile("taken.tmp"), "someone else's");
+}
+
+// The handle on a folder brings the current directory back to it, also
+// when its path could not have been saved.
+TEST_F(WindowsPlatformTest, HandleOnTheCurrentFolderLeadsBack) {
+  fs::create_directory("sub");
+  const platform::FileHandle dir = native_.OpenCurrentDir();
+  ASSERT_TRUE(dir.IsOpen());
+  ASSERT_TRUE(native_.SetCurrentDir("sub\\"));
+  EXPECT_EQ(fs::current_path(), folder_.path() / "sub");
+  EXPECT_TRUE(native_.ReturnToDir(dir));
+  EXPECT_TRUE(native_.Close(dir));
+  EXPECT_EQ(fs::current_path(), folder_.path());
+
+  char tooSmall[4] = "xyz";
+  EXPECT_FALSE(native_.GetCurrentDir(tooSmall, sizeof tooSmall));
+  EXPECT_STREQ(tooSmall, "");
+}
+
+}  // namespace

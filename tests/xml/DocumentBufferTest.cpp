@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xml/DocumentBuffer.h"
+
+namespace {
+
+constexpr size_t kSegment = DocumentBuffer::kSegmentBytes;
+
+// Appends `size` bytes to `buffer` and `model` alike, in lines of 37 bytes
+// (not a divisor of the segment size) so that the segments end unevenly.
+void AppendLines(DocumentBuffer* buffer, std::string* model, size_t size) {
+  for (size_t done = 0; done < size;) {
+    std::string line(37, static_cast<char>('a' + done / 37 % 26));
+    line.back() = '\n';
+    buffer->Tail()->append(line);
+    model->append(line);
+    done += line.size();
+  }
+}
+
+std::string Bytes(const DocumentBuffer& buffer) {
+  std::string out = "kept:";
+  buffer.AppendTo(&out);
+  return out.substr(5);
+}
+
+// Insertions before the first byte, inside the first segment, at and
+// around the end of the first segment, inside a later one and at the very
+// end, each checked against the same edits to one plain string.
+TEST(DocumentBufferTest, InsertAnywhereAcrossSegments) {
+  DocumentBuffer buffer;
+  std::string model;
+  AppendLines(&buffer, &model, 3 * kSegment);
+  const size_t firstSegmentEnd = (kSegment + 36) / 37 * 37;  // the line that fills it ends it
+  const size_t positions[] = {
+      0,           100, firstSegmentEnd - 1, firstSegmentEnd, firstSegmentEnd + 1, 2 * kSegment + 5,
+      model.size()};
+  int n = 0;
+  for (const size_t at : positions) {
+    const std::string inserted = "<insert " + std::to_string(n++) + ">";
+    buffer.Insert(at, inserted);
+    model.insert(at, inserted);
+    ASSERT_EQ(buffer.Size(), model.size()) << at;
+  }
+  AppendLines(&buffer, &model, 1000);  // appending goes on after the insertions
+  EXPECT_TRUE(Bytes(buffer) == model);
+  EXPECT_TRUE(buffer.Join() == model);
+  EXPECT_EQ(buffer.Size(), model.size());
+  EXPECT_TRUE(Bytes(buffer) == model);
+  buffer.Tail()->append("after joining");
+  EXPECT_TRUE(buffer.Join() == model + "after joining");
+}
+
+TEST(DocumentBufferTest, EmptyAndSmallBuffers) {
+  DocumentBuffer empty;
+  EXPECT_EQ(empty.Size(), 0u);
+  EXPECT_EQ(Bytes(empty), "");
+  EXPECT_EQ(empty.Join(), "");
+
+  DocumentBuffer small;
+  small.Insert(0, "b");
+  small.Tail()->append("c");
+  small.Insert(0, "a");
+  EXPECT_EQ(small.Size(), 3u);
+  EXPECT_EQ(small.Join(), "abc");
+}
+
+}  // namespace
