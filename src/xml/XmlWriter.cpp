@@ -1,5 +1,7 @@
 #include "xml/XmlWriter.h"
 
+#include <vector>
+
 #include "platform/AtomicStore.h"
 #include "xml/AttributeText.h"
 #include "xml/XmlSerialization.h"
@@ -91,7 +93,10 @@ void XmlWriter::WriteDocument(std::string* out) const {
 
 bool XmlWriter::Finish(platform::FolderSync folderSync) {
   if (openCount_ != 0) throw kElementStillOpen;
-  const std::string& document = document_.Join();
-  return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size(),
-                                       folderSync);
+  std::vector<platform::ByteRange> content;
+  content.reserve(document_.Segments().size());
+  for (const std::string& segment : document_.Segments()) {
+    content.push_back({segment.data(), segment.size()});
+  }
+  return platform::StoreFileAtomically(fileName_.GetText(), content, folderSync);
 }
