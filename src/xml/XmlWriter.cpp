@@ -41,14 +41,11 @@ void XmlWriter::EndElement() {
   const OpenElement& element = Innermost();
   const size_t depth = openCount_ - 1;
   if (document_.Size() == element.childrenStart) {
-    std::string* tail = document_.Tail();
-    AppendTagStart(tail, depth, element.name.c_str(), element.attributes);
-    AppendEmptyTagEnd(tail);
+    AppendEmptyTagLine(document_.Tail(), depth, element.name.c_str(), element.attributes);
   } else {
     // Only now is the start tag complete: it goes in before the children.
     std::string startTag;
-    AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
-    AppendStartTagEnd(&startTag);
+    AppendStartTagLine(&startTag, depth, element.name.c_str(), element.attributes);
     document_.Insert(element.childrenStart, startTag);
     AppendEndTagLine(document_.Tail(), depth, element.name.c_str());
   }
