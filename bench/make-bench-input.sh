@@ -9,6 +9,9 @@
 #   make-bench-input.sh damaged-preset FILE BYTES
 #     a preset of zeros whose column count is 0x7FFFFFFF, followed by a few
 #     column entries over and over, the last one cut
+#   make-bench-input.sh damaged-indices FILE BYTES
+#     a preset of zeros with no column entries whose visible column count is
+#     0x7FFFFFFF, followed by indices 0 to 31 over and over
 # FOLDER and FILE must not exist yet; their folders must.
 set -euo pipefail
 
@@ -75,8 +78,17 @@ case ${1:-} in
     some_columns >"$unit"
     fill "$2" "$3" "$unit"
     ;;
+  damaged-indices)
+    [ $# -eq 3 ] || { echo "usage: $0 damaged-indices FILE BYTES" >&2; exit 2; }
+    # A column count of 0 at byte 113 puts the visible column count at 117.
+    { printf 'JARVCLIENTCONTROL_PLAYLIST11'; head -c $((117 - 28)) /dev/zero; le32 0x7FFFFFFF; } >"$2"
+    unit=$(mktemp)
+    trap 'rm -f "$unit" "$unit.twice"' EXIT
+    for ((i = 0; i < 32; ++i)); do le32 $i; done >"$unit"
+    fill "$2" "$3" "$unit"
+    ;;
   *)
-    echo "usage: $0 folder|damaged-client|damaged-preset ..." >&2
+    echo "usage: $0 folder|damaged-client|damaged-preset|damaged-indices ..." >&2
     exit 2
     ;;
 esac

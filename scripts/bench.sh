@@ -4,13 +4,15 @@
 # legacy file, write its document's bytes to a temporary, sync it, rename
 # it, sync each folder once, delete the legacy files) and prints a table:
 # a client folder of a client configuration and 1000 presets on disk and on
-# tmpfs, damaged files of 1, 4 and 16 MB of both kinds, and an empty folder
+# tmpfs, damaged files of 1, 4 and 16 MB of three kinds (a client
+# configuration, a preset damaged in its column entries and one damaged in
+# its visible column indices), and an empty folder
 # (whose floor is /bin/true). Every figure is the median of several runs of
 # a fresh copy of the input, each started by bench/MeasuredRun.c, which
 # also reports the run's peak memory. Then it says which of these targets
 # each converter meets; a missed target does not fail the script:
 #   the client folder within 1.15 times the floor on disk, 1.5 on tmpfs;
-#   a damaged file of 16 MB of either kind converted within 2 times the
+#   a damaged file of 16 MB of any kind converted within 2 times the
 #   floor, in at most 17 times the time of 1 MB, with a peak memory of at
 #   most 12 bytes per byte of the file;
 #   the empty folder within 1.1 times /bin/true.
@@ -68,7 +70,7 @@ fi
 mib=1048576
 # The sizes of the damaged files, in MB; the same for both kinds.
 damaged_sizes=(1 4 16)
-for kind in client preset; do
+for kind in client preset indices; do
   for size in "${damaged_sizes[@]}"; do
     cases+=("$kind-$size")
     base[$kind-$size]=$disk
@@ -92,6 +94,11 @@ for case in "${cases[@]}"; do
       mkdir -p "${input[$case]}/userpresets"
       "$make_input" damaged-preset "${input[$case]}/userpresets/damaged.cfg" $((${case#*-} * mib))
       title[$case]="damaged preset, ${case#*-} MB (column count 0x7FFFFFFF, then columns)"
+      ;;
+    indices-*)
+      mkdir -p "${input[$case]}/userpresets"
+      "$make_input" damaged-indices "${input[$case]}/userpresets/damaged.cfg" $((${case#*-} * mib))
+      title[$case]="damaged preset, ${case#*-} MB (visible column count 0x7FFFFFFF, then indices)"
       ;;
     empty) mkdir "${input[$case]}" ;;
   esac
@@ -120,7 +127,7 @@ fresh() {
 # in place too.
 declare -A document_size
 extrapolated() {
-  case $1 in client-* | preset-*) ;; *) return 0 ;; esac
+  case $1 in client-* | preset-* | indices-*) ;; *) return 0 ;; esac
   local kind=${1%-*} size=${1#*-} small=${damaged_sizes[0]} larger=${damaged_sizes[1]}
   local d1=${document_size[$kind-$small]:-} d2=${document_size[$kind-$larger]:-}
   if [ "$size" -gt "$larger" ] && [ -n "$d1" ] && [ -n "$d2" ]; then
@@ -152,7 +159,7 @@ for case in "${cases[@]}"; do
     else
       size=$(stat -c %s "$converted/${legacy%.cfg}.xcf")
     fi
-    case $case in client-* | preset-*) document_size[$case]=$size ;; esac
+    case $case in client-* | preset-* | indices-*) document_size[$case]=$size ;; esac
     echo "$legacy ${size:--}"
   done < <(legacy_files "${input[$case]}") >"${base[$case]}/floor-$case.list"
   for label in "${labels[@]}"; do rm -rf "${base[$case]}/reference-$label-$case"; done
@@ -216,7 +223,7 @@ for label in "${labels[@]}"; do
     peak_of[$case]=$(median 2 "$results/$label-$case")
     peak=$(megabytes "${peak_of[$case]}")
     case $case in
-      client-* | preset-*)
+      client-* | preset-* | indices-*)
         peak+=" ($(per_input_byte "$case" "${peak_of[$case]}" 0) bytes per input byte)"
         ;;
     esac
@@ -232,7 +239,7 @@ for label in "${labels[@]}"; do
   if [ -n "$shm" ]; then
     target "client folder on tmpfs within 1.5x of the floor" "$(at_most "${ratio_of[folder-tmpfs]}" 1.5)" "${ratio_of[folder-tmpfs]}"
   fi
-  for kind in client preset; do
+  for kind in client preset indices; do
     converted=$([ "${left[$label-$kind-16]}" -eq 0 ] && echo 1 || echo 0)
     how=$([ "$converted" = 1 ] || echo "left, ")
     target "damaged $kind, 16 MB, converted within 2x of the floor" \

@@ -59,6 +59,14 @@ bool WriteAll(Platform& fs, FileHandle file, const char* data, size_t size) {
   return true;
 }
 
+// Writes the ranges in order; false at the first that cannot be written.
+bool WriteRanges(Platform& fs, FileHandle file, const std::vector<ByteRange>& content) {
+  for (const ByteRange& range : content) {
+    if (!WriteAll(fs, file, range.data, range.size)) return false;
+  }
+  return true;
+}
+
 // Creates a new temporary file beside `path`; its name goes to `*temporary`.
 // A taken name is followed by another until one is free; any other failure
 // ends the attempt.
@@ -100,8 +108,8 @@ void RemoveLeftoverTemporaries() {
   }
 }
 
-bool StoreFileAtomically(const char* path, const char* data, size_t size, FolderSync folderSync,
-                         StoreResult* result) {
+bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
+                         FolderSync folderSync, StoreResult* result) {
   StoreResult ignored;
   StoreResult& outcome = result != nullptr ? *result : ignored;
   Platform& fs = CurrentPlatform();
@@ -118,7 +126,7 @@ bool StoreFileAtomically(const char* path, const char* data, size_t size, Folder
   const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
   if (!file.IsOpen()) return false;
   const bool written =
-      WriteAll(fs, file, data, size) && fs.RestoreMode(file, attributes) && fs.Sync(file);
+      WriteRanges(fs, file, content) && fs.RestoreMode(file, attributes) && fs.Sync(file);
   const bool closed = fs.Close(file);
   if (!written || !closed || !fs.Rename(temporary.c_str(), path)) {
     fs.DeleteFile(temporary.c_str());

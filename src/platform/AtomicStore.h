@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,9 +25,16 @@ enum class FolderSync {
                  // (SyncDirectoryOf with the path of any of them)
 };
 
-// Stores `size` bytes as the file `path`, atomically: the bytes go to a new
-// temporary file beside it, which is synced, closed and renamed over `path`,
-// and then, with FolderSync::kAfterRename, the folder is synced. True only
+// `size` bytes at `data`, which the caller keeps while they are in use.
+struct ByteRange {
+  const char* data;
+  size_t size;
+};
+
+// Stores the bytes of `content`, range after range, as the file `path`,
+// atomically: each range is written as it is to a new temporary file beside
+// `path`, which is synced, closed and renamed over `path`, and then, with
+// FolderSync::kAfterRename, the folder is synced. True only
 // when every step succeeded: the name is durable, or with
 // FolderSync::kByCaller renamed and durable once the caller synced the
 // folder. A failure before the rename leaves `path` as it was and removes the
@@ -39,7 +47,7 @@ enum class FolderSync {
 // link at `path` is replaced, not followed.
 // `*result` (when given) tells how it went. Throws std::bad_alloc when
 // memory runs out, leaving no temporary.
-bool StoreFileAtomically(const char* path, const char* data, size_t size,
+bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
                          FolderSync folderSync = FolderSync::kAfterRename,
                          StoreResult* result = nullptr);
 

@@ -30,9 +30,9 @@ constexpr int32_t kDefaultSortHierarchy[] = {16, 6, 23};
 constexpr int32_t kDefaultColumnIndices[] = {6, 21, 5, 23};
 
 template <size_t N>
-void FillIndices(PtrArray<int32_t>* array, const int32_t (&values)[N]) {
+void FillIndices(PtrArray<ColumnIndex>* array, const int32_t (&values)[N]) {
   array->RemoveAll();
-  for (const int32_t value : values) array->Add(new int32_t(value));
+  for (const int32_t value : values) array->Add(new ColumnIndex(value));
 }
 
 }  // namespace

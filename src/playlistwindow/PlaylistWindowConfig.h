@@ -7,6 +7,7 @@
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "playlistwindow/ColumnDef.h"
+#include "playlistwindow/ColumnIndex.h"
 #include "util/LegacyStream.h"
 #include "util/PtrArray.h"
 #include "util/String.h"
@@ -114,14 +115,14 @@ class PlaylistWindowConfig {
   // and `sorthierarchy` (sort keys) point into `fields` but are carried as
   // plain numbers, never checked against its length.
   PtrArray<ColumnDef> fields;
-  PtrArray<int32_t> columns;
-  PtrArray<int32_t> sorthierarchy;
+  PtrArray<ColumnIndex> columns;
+  PtrArray<ColumnIndex> sorthierarchy;
   // Copies of the three arrays as they were when the preset was made or
   // read, with their flag; never written.
   uint8_t savedflag = 0;
   PtrArray<ColumnDef> savedfields;
-  PtrArray<int32_t> savedcolumns;
-  PtrArray<int32_t> savedsorthierarchy;
+  PtrArray<ColumnIndex> savedcolumns;
+  PtrArray<ColumnIndex> savedsorthierarchy;
 
   // The lowest opacity a preset keeps.
   static constexpr float kOpacityFloor = 0.2f;

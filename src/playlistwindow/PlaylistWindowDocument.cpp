@@ -16,7 +16,7 @@ constexpr char kRootElement[] = "JarvPlayerClientWindowConfig";
 // One element "`container`" holding an element "`entry`" with the single
 // attribute "index" for every index of `indices`, in order.
 void WriteIndices(XmlWriter* writer, const char* container, const char* entry,
-                  const PtrArray<int32_t>& indices) {
+                  const PtrArray<ColumnIndex>& indices) {
   writer->BeginElement(container);
   const uint32_t count = indices.count;
   for (uint32_t i = 0; i < count; ++i) {

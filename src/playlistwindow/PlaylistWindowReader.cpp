@@ -109,14 +109,14 @@ void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
 
 // Replaces `indices` with the indices of the file, stopping like
 // ReadColumnDefs; an index cut by the end keeps the bytes it got.
-void ReadIndices(LegacyStream* in, PtrArray<int32_t>* indices) {
+void ReadIndices(LegacyStream* in, PtrArray<ColumnIndex>* indices) {
   const int32_t count = ReadCount(in);
   indices->RemoveAll();
-  Collected<int32_t> read;
+  Collected<ColumnIndex> read;
   try {
     for (int32_t i = 0; i < count && !in->IsFailed(); ++i) {
-      auto index = std::make_unique<int32_t>(0);
-      in->ReadInt32(index.get());
+      auto index = std::make_unique<ColumnIndex>();
+      in->ReadInt32(&index->value);
       read.Add(std::move(index));
     }
   } catch (...) {

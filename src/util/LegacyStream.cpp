@@ -101,6 +101,12 @@ bool LegacyStream::MatchSignature(const char* signature) {
 }
 
 void LegacyStream::ReadUInt32(uint32_t* target) {
+  // Most fields lie whole in the buffer: they are decoded where they are.
+  if (!failed_ && filled_ - position_ >= 4) {
+    *target = DecodeLittleEndian(buffer_ + position_);
+    position_ += 4;
+    return;
+  }
   unsigned char bytes[4];
   EncodeLittleEndian(*target, bytes);
   Supply(bytes, sizeof bytes);
@@ -137,9 +143,9 @@ bool LegacyStream::ReadString(String* target, uint32_t limit) {
   if (failed_) return false;
   uint32_t count = 0;
   ReadUInt32(&count);
-  if (count > limit) {
+  if (count == 0 || count > limit) {
     AssignText(target, "");
-    return false;
+    return count == 0;
   }
   // Texts within the usual limit need no heap block.
   char local[kLegacyStringLimit + 1];

@@ -42,18 +42,3 @@ void DocumentBuffer::AppendTo(std::string* out) const {
   out->reserve(out->size() + Size());
   for (const std::string& segment : segments_) out->append(segment);
 }
-
-const std::string& DocumentBuffer::Join() {
-  if (segments_.size() != 1) {
-    std::string joined;
-    joined.reserve(Size());
-    for (std::string& segment : segments_) {
-      joined.append(segment);
-      std::string().swap(segment);
-    }
-    segments_.clear();
-    segments_.push_back(std::move(joined));
-    sizeBeforeLast_ = 0;
-  }
-  return segments_.front();
-}

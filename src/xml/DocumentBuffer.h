@@ -9,10 +9,9 @@
 // and then inserted before bytes appended earlier. They are held in
 // segments of about kSegmentBytes, so that neither growing the document nor
 // an insertion copies all of it, and a large document never needs room for
-// itself twice until it is joined into one block.
+// itself twice: its segments are stored as they are.
 //
-// Operations throw std::bad_alloc when memory runs out; Join then leaves
-// the bytes as they were.
+// Operations throw std::bad_alloc when memory runs out.
 class DocumentBuffer {
  public:
   DocumentBuffer() = default;
@@ -31,9 +30,9 @@ class DocumentBuffer {
   // Appends every byte, in order, to `out`.
   void AppendTo(std::string* out) const;
 
-  // Makes the bytes one segment and returns it; segments are released as
-  // they are copied, so the bytes are held twice only a segment at a time.
-  const std::string& Join();
+  // The bytes, in order: every segment in turn. Valid until the next call
+  // of any other operation.
+  const std::vector<std::string>& Segments() const { return segments_; }
 
   static constexpr size_t kSegmentBytes = size_t{1} << 20;
 

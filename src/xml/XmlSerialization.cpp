@@ -101,6 +101,18 @@ void PutTagStart(Sink* sink, size_t depth, const char* name) {
   sink->PutPlain(name);
 }
 
+// A whole line of a start or empty-element tag, closed by `close`.
+template <size_t N>
+void AppendTagLine(std::string* out, size_t depth, const char* name, const std::string& attributes,
+                   const char (&close)[N]) {
+  Sink sink(out);
+  PutTagStart(&sink, depth, name);
+  sink.Put(attributes.data(), attributes.size());
+  sink.PutLiteral(close);
+  sink.PutLineEnd();
+  sink.Flush();
+}
+
 }  // namespace
 
 void AppendAttribute(std::string* out, const char* name, const char* value) {
@@ -123,17 +135,15 @@ void AppendCommentLine(std::string* out, size_t depth, const char* text) {
   sink.Flush();
 }
 
-void AppendTagStart(std::string* out, size_t depth, const char* name,
-                    const std::string& attributes) {
-  Sink sink(out);
-  PutTagStart(&sink, depth, name);
-  sink.Put(attributes.data(), attributes.size());
-  sink.Flush();
+void AppendStartTagLine(std::string* out, size_t depth, const char* name,
+                        const std::string& attributes) {
+  AppendTagLine(out, depth, name, attributes, ">");
 }
 
-void AppendEmptyTagEnd(std::string* out) { out->append("/>\r\n", 4); }
-
-void AppendStartTagEnd(std::string* out) { out->append(">\r\n", 3); }
+void AppendEmptyTagLine(std::string* out, size_t depth, const char* name,
+                        const std::string& attributes) {
+  AppendTagLine(out, depth, name, attributes, "/>");
+}
 
 void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text) {
   Sink sink(out);

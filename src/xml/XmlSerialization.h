@@ -19,15 +19,14 @@ void AppendAttribute(std::string* out, const char* name, const char* value);
 // One line "<!-- text -->".
 void AppendCommentLine(std::string* out, size_t depth, const char* text);
 
-// The start of a tag, "<name" and the attributes: `attributes` holds them
-// already in their byte form, as AppendAttribute gives it.
-void AppendTagStart(std::string* out, size_t depth, const char* name,
-                    const std::string& attributes);
-
-// What ends the line of a tag begun by AppendTagStart: "/>" for an element
-// without children and text, ">" for one whose children follow.
-void AppendEmptyTagEnd(std::string* out);
-void AppendStartTagEnd(std::string* out);
+// The line of a start tag, "<name attributes>", or, for an element
+// without children and text, of an empty-element tag "<name attributes/>":
+// `attributes` holds them already in their byte form, as AppendAttribute
+// gives it.
+void AppendStartTagLine(std::string* out, size_t depth, const char* name,
+                        const std::string& attributes);
+void AppendEmptyTagLine(std::string* out, size_t depth, const char* name,
+                        const std::string& attributes);
 
 // The line of a leaf element: "<name/>" when `text` is empty, otherwise
 // "<name>text</name>".

@@ -1,5 +1,7 @@
 #include "xml/XmlWriter.h"
 
+#include <vector>
+
 #include "platform/AtomicStore.h"
 #include "xml/AttributeText.h"
 #include "xml/XmlSerialization.h"
@@ -39,14 +41,11 @@ void XmlWriter::EndElement() {
   const OpenElement& element = Innermost();
   const size_t depth = openCount_ - 1;
   if (document_.Size() == element.childrenStart) {
-    std::string* tail = document_.Tail();
-    AppendTagStart(tail, depth, element.name.c_str(), element.attributes);
-    AppendEmptyTagEnd(tail);
+    AppendEmptyTagLine(document_.Tail(), depth, element.name.c_str(), element.attributes);
   } else {
     // Only now is the start tag complete: it goes in before the children.
     std::string startTag;
-    AppendTagStart(&startTag, depth, element.name.c_str(), element.attributes);
-    AppendStartTagEnd(&startTag);
+    AppendStartTagLine(&startTag, depth, element.name.c_str(), element.attributes);
     document_.Insert(element.childrenStart, startTag);
     AppendEndTagLine(document_.Tail(), depth, element.name.c_str());
   }
@@ -91,7 +90,10 @@ void XmlWriter::WriteDocument(std::string* out) const {
 
 bool XmlWriter::Finish(platform::FolderSync folderSync, platform::StoreResult* result) {
   if (openCount_ != 0) throw kElementStillOpen;
-  const std::string& document = document_.Join();
-  return platform::StoreFileAtomically(fileName_.GetText(), document.data(), document.size(),
-                                       folderSync, result);
+  std::vector<platform::ByteRange> content;
+  content.reserve(document_.Segments().size());
+  for (const std::string& segment : document_.Segments()) {
+    content.push_back({segment.data(), segment.size()});
+  }
+  return platform::StoreFileAtomically(fileName_.GetText(), content, folderSync, result);
 }

@@ -15,18 +15,22 @@ files() { (cd "$1" && find . -type f | sort | tr '\n' ' '); }
 
 # Damaged files: the converter reads every entry the damaged count lets it
 # read (5000 empty texts of 4 bytes; 500 times 4 column entries of together
-# 79 bytes), so a run over them measures the damage.
+# 79 bytes; 100 times the indices 0 to 31), so a run over them measures the
+# damage.
 mkdir -p "$work/damaged/userpresets"
 "$make_input" damaged-client "$work/damaged/jarvui.cfg" $((199 + 4 * 5000))
 "$make_input" damaged-preset "$work/damaged/userpresets/damaged.cfg" $((117 + 79 * 500))
+"$make_input" damaged-indices "$work/damaged/userpresets/indices.cfg" $((121 + 4 * 32 * 100))
 [ "$(stat -c %s "$work/damaged/jarvui.cfg")" -eq $((199 + 4 * 5000)) ] || fail "damaged client size"
 (cd "$work/damaged" && "$converter")
-[ "$(files "$work/damaged")" = "./jarvui.xcf ./userpresets/damaged.xcf " ] ||
+[ "$(files "$work/damaged")" = "./jarvui.xcf ./userpresets/damaged.xcf ./userpresets/indices.xcf " ] ||
   fail "damaged files not converted: $(files "$work/damaged")"
 entries=$(grep -c '<pattern1/>' "$work/damaged/jarvui.xcf")
 [ "$entries" -ge 5000 ] || fail "$entries entries from the damaged client configuration"
 entries=$(grep -c '<field name="Full Path" width="250" align="0"/>' "$work/damaged/userpresets/damaged.xcf")
 [ "$entries" -eq 500 ] || fail "$entries of the columns from the damaged preset"
+entries=$(grep -c '<column index="31"/>' "$work/damaged/userpresets/indices.xcf")
+[ "$entries" -eq 100 ] || fail "$entries of the visible columns from the damaged index count"
 
 # A client folder: the sample's files, its presets copied in turn.
 "$make_input" folder "$sample" "$work/folder" 5

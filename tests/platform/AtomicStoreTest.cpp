@@ -15,7 +15,7 @@ using Fault = FaultyPlatform::Fault;
 const std::string kDocument = "<root/>\r\n" + std::string(5000, 'x');
 
 bool Store(const char* path) {
-  return platform::StoreFileAtomically(path, kDocument.data(), kDocument.size());
+  return platform::StoreFileAtomically(path, {{kDocument.data(), kDocument.size()}});
 }
 
 class AtomicStoreTest : public ::testing::Test {
@@ -76,8 +76,8 @@ TEST_F(AtomicStoreTest, StepsRunInOrder) {
   for (const FolderSync folderSync : {FolderSync::kAfterRename, FolderSync::kByCaller}) {
     SCOPED_TRACE(static_cast<int>(folderSync));
     FaultyPlatform faulty(Fault::kNone);
-    ASSERT_TRUE(
-        platform::StoreFileAtomically("out.xcf", kDocument.data(), kDocument.size(), folderSync));
+    ASSERT_TRUE(platform::StoreFileAtomically("out.xcf", {{kDocument.data(), kDocument.size()}},
+                                              folderSync));
     ASSERT_FALSE(faulty.calls.empty());
     const std::string temporary = faulty.calls.front().substr(std::strlen("create "));
     EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;

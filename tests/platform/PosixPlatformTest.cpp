@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const std::string kDocument = "<root/>\r\n" + std::string(20000, 'x');
 
 bool Store(const char* path) {
-  return platform::StoreFileAtomically(path, kDocument.data(), kDocument.size());
+  return platform::StoreFileAtomically(path, {{kDocument.data(), kDocument.size()}});
 }
 
 mode_t ModeOf(const char* path) {

@@ -127,7 +127,7 @@ TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
 TEST_F(WindowsPlatformTest, StoresOverWritableFilesOnly) {
   const std::string document = "<root/>\r\n";
   const auto store = [&document](const char* path) {
-    return platform::StoreFileAtomically(path, document.data(), document.size());
+    return platform::StoreFileAtomically(path, {{document.data(), document.size()}});
   };
   WriteFile("old.xcf", "older");
   EXPECT_TRUE(store("old.xcf"));

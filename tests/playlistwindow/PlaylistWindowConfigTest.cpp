@@ -22,7 +22,7 @@ std::vector<Column> Columns(const PtrArray<ColumnDef>& array) {
   return columns;
 }
 
-std::vector<int32_t> Values(const PtrArray<int32_t>& array) {
+std::vector<int32_t> Values(const PtrArray<ColumnIndex>& array) {
   std::vector<int32_t> values;
   for (uint32_t i = 0; i < array.count; ++i) values.push_back(*array.GetAt(i));
   return values;
@@ -98,8 +98,8 @@ std::unique_ptr<PlaylistWindowConfig> DistinctPreset() {
   preset->extraflag = 4;
   preset->savedflag = 5;
   preset->savedfields.Add(new ColumnDef("Saved only", 1, 9));
-  preset->savedcolumns.Add(new int32_t(98));
-  preset->savedsorthierarchy.Add(new int32_t(99));
+  preset->savedcolumns.Add(new ColumnIndex(98));
+  preset->savedsorthierarchy.Add(new ColumnIndex(99));
   return preset;
 }
 
@@ -124,7 +124,7 @@ TEST(PlaylistWindowConfigTest, CopyIsDeepAndOutlivesItsSource) {
   }
   constructed.fields.GetAt(1)->name.Assign("Changed");
   constructed.fields.GetAt(1)->align = 7;
-  *constructed.columns.GetAt(0) = 42;
+  constructed.columns.GetAt(0)->value = 42;
   EXPECT_EQ(Columns(source->fields)[1], Column("Songname", 0, 301));
   EXPECT_EQ(Values(source->columns), (std::vector<int32_t>{2, 0}));
 

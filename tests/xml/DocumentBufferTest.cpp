@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "xml/DocumentBuffer.h"
 
@@ -46,25 +47,24 @@ TEST(DocumentBufferTest, InsertAnywhereAcrossSegments) {
   }
   AppendLines(&buffer, &model, 1000);  // appending goes on after the insertions
   EXPECT_TRUE(Bytes(buffer) == model);
-  EXPECT_TRUE(buffer.Join() == model);
-  EXPECT_EQ(buffer.Size(), model.size());
-  EXPECT_TRUE(Bytes(buffer) == model);
-  buffer.Tail()->append("after joining");
-  EXPECT_TRUE(buffer.Join() == model + "after joining");
+  std::string segments;
+  for (const std::string& segment : buffer.Segments()) segments += segment;
+  EXPECT_TRUE(segments == model);
+  EXPECT_GE(buffer.Segments().size(), 3u);
 }
 
 TEST(DocumentBufferTest, EmptyAndSmallBuffers) {
   DocumentBuffer empty;
   EXPECT_EQ(empty.Size(), 0u);
   EXPECT_EQ(Bytes(empty), "");
-  EXPECT_EQ(empty.Join(), "");
+  EXPECT_TRUE(empty.Segments().empty());
 
   DocumentBuffer small;
   small.Insert(0, "b");
   small.Tail()->append("c");
   small.Insert(0, "a");
   EXPECT_EQ(small.Size(), 3u);
-  EXPECT_EQ(small.Join(), "abc");
+  EXPECT_EQ(small.Segments(), std::vector<std::string>{"abc"});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "support/FaultyPlatform.h"
 #include "support/TempFolder.h"
 #include "support/XmlLint.h"
 #include "xml/XmlWriter.h"
@@ -290,6 +292,37 @@ TEST(XmlWriterTest, LargeDocumentKeepsEveryStartTagInItsPlace) {
   EXPECT_TRUE(w.Finish());
   EXPECT_TRUE(ReadFile("out.xcf") == expected);
   EXPECT_TRUE(Document(w) == expected);  // finishing changed nothing
+}
+
+// A document of several pieces of storage goes to the file piece by piece:
+// whichever step of storing it fails, a write in a later piece included,
+// the old file stays (the new one only when just the folder sync failed)
+// and no temporary is left.
+TEST(XmlWriterTest, FinishFailingAtAnyStepOfALargeDocumentKeepsTheOldFile) {
+  const TempFolder folder;
+  XmlWriter w("out.xcf");
+  w.BeginElement("root");
+  for (int i = 0; i < 100000; ++i) w.AddElement("item", "a line of some thirty bytes");
+  w.EndElement();
+  const std::string document = Document(w);
+  int operations = 0;
+  {
+    FaultyPlatform counted(FaultyPlatform::Fault::kNone);
+    ASSERT_TRUE(w.Finish());
+    operations = counted.operations();
+  }
+  int failedWrites = 0;
+  for (int nth = 1; nth <= operations; ++nth) {
+    WriteFile("out.xcf", "old");
+    FaultyPlatform faulty(FaultyPlatform::Fault::kOperationErrorOnce, nth);
+    EXPECT_FALSE(w.Finish()) << nth;
+    SCOPED_TRACE(faulty.nthOperation());
+    if (faulty.nthOperation() == "write") ++failedWrites;
+    const bool renamed = faulty.nthOperation() == "syncdir";
+    EXPECT_TRUE(ReadFile("out.xcf") == (renamed ? document : "old"));
+    EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+  }
+  EXPECT_GE(failedWrites, 3);  // the document spans three pieces at least
 }
 
 }  // namespace
