@@ -34,7 +34,8 @@ run() {
 
 # expect STATUS OUT-FILE: the last run's exit status and standard output.
 expect() {
-  [ "$status" -eq "$1" ] || fail "$ran: exit status $status, not $1; stderr: $(cat "$work/err")"
+  [ "$status" -eq "$1" ] ||
+    fail "$ran: exit status $status, not $1; stdout: $(cat "$work/out"); stderr: $(cat "$work/err")"
   diff -u "$2" "$work/out" >&2 || fail "$ran: unexpected output (above)"
 }
 
