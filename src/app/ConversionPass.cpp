@@ -68,6 +68,16 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   return names;
 }
 
+bool PresetFolderExists() {
+  // Without its separator, so that the name itself is looked at: a link is
+  // not followed, and a regular file is told from a folder.
+  const std::string folder(kPresetFolder, sizeof kPresetFolder - 2);
+  platform::FileAttributes ignored;
+  const platform::TargetKind kind =
+      platform::CurrentPlatform().InspectTarget(folder.c_str(), &ignored);
+  return kind == platform::TargetKind::kOther || kind == platform::TargetKind::kLink;
+}
+
 std::string DocumentName(const char* legacyName) {
   String output;
   if (!MakeOutputName(legacyName, &output)) return std::string();

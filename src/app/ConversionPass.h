@@ -23,6 +23,10 @@
 // std::bad_alloc when memory runs out.
 std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 
+// Whether something that is not a regular file (a folder, a link) has the
+// name of the preset folder: when it cannot be entered, its presets stay.
+bool PresetFolderExists();
+
 // The name of the document that replaces `legacyName` (see MakeOutputName);
 // empty when there is none. Throws std::bad_alloc when memory runs out.
 std::string DocumentName(const char* legacyName);
@@ -100,7 +104,10 @@ void RunConversionPass(PassObserver& observer) {
   }
 
   const CurrentDirGuard presetFolder(kPresetFolder);
-  if (!presetFolder.Entered()) return;
+  if (!presetFolder.Entered()) {
+    if (PresetFolderExists()) observer.FolderNotEntered(kPresetFolder);
+    return;
+  }
   observer.EnteredFolder(kPresetFolder);
   platform::RemoveLeftoverTemporaries();
   const std::vector<std::string> presets = ListLegacyPresets(observer);

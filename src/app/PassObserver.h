@@ -28,6 +28,10 @@ class PassObserver {
   // The pass works in `folder` from now on: "" for the client folder, then
   // the preset folder (its name with the platform's separator).
   virtual void EnteredFolder(const char* /*folder*/) {}
+  // The folder `folder` (the preset folder, its name with the platform's
+  // separator) exists but could not be entered: none of its legacy files is
+  // converted.
+  virtual void FolderNotEntered(const char* /*folder*/) {}
   // The folder entered last could not be listed in full: none of its legacy
   // files is converted.
   virtual void FolderNotListed() {}

@@ -29,6 +29,11 @@ void PassReport::EnteredFolder(const char* folder) {
   }
 }
 
+void PassReport::FolderNotEntered(const char* folder) {
+  EnteredFolder(folder);  // the line names the folder's legacy files
+  Kept("*.cfg", [](const std::string&) { return std::string("the folder could not be entered"); });
+}
+
 void PassReport::FolderNotListed() {
   Kept("*.cfg", [](const std::string&) {
     return std::string("the folder could not be listed in full");

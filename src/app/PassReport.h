@@ -27,6 +27,7 @@ class PassReport final : public PassObserver {
   int keptFiles() const { return kept_; }
 
   void EnteredFolder(const char* folder) override;
+  void FolderNotEntered(const char* folder) override;
   void FolderNotListed() override;
   void Collides(const std::string& name, const std::string& partner) override;
   void Read(const char* name, LegacyReadOutcome outcome) override;

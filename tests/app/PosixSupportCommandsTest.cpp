@@ -50,4 +50,28 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   EXPECT_EQ(ReadFileTree("."), before);
 }
 
+// The presets of a folder the pass cannot enter stay, and the report says
+// so rather than promising a complete conversion.
+TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("userpresets/a.cfg", StandInConverter::Legacy("a"));
+  fs::permissions("userpresets", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
+    for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+      LinesConsole console;
+      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+                kExitFilesKept);
+      const bool dry = mode == PassReport::Mode::kDryRun;
+      EXPECT_EQ(console.out, (dry ? "would convert" : "converted") +
+                                 std::string(" jarvui.cfg to jarvui.xcf\n") +
+                                 (dry ? "would keep" : "kept") +
+                                 " userpresets/*.cfg: the folder could not be entered\n");
+    }
+  }));
+  fs::permissions("userpresets", fs::perms::owner_all);
+  EXPECT_EQ(ListFolder("userpresets"), std::vector<std::string>{"a.cfg"});
+}
+
 }  // namespace
