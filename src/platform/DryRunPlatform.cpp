@@ -23,19 +23,37 @@ bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
 bool DryRunPlatform::DeleteFile(const char*) { return true; }
 
 // The file is looked at as the real delete would look at it: the name
-// followed, a regular file required.
+// followed, a regular file required, a file whose delete was pretended
+// gone.
 bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) {
   FileIdentity now;
   OpenFailure failure;
-  const FileHandle file = real_.OpenForReading(name, &now, &failure);
+  const FileHandle file = OpenForReading(name, &now, &failure);
   if (!file.IsOpen()) return false;
   real_.Close(file);
-  return now == identity;
+  if (!(now == identity)) return false;
+  FileAttributes ignored;
+  if (real_.InspectTarget(name, &ignored) != TargetKind::kLink) {
+    try {
+      deleted_.emplace(now.volume, now.index);
+    } catch (const std::bad_alloc&) {
+      // Links to this file are then still followed to it.
+    }
+  }
+  return true;
 }
 
 FileHandle DryRunPlatform::OpenForReading(const char* name, FileIdentity* identity,
                                           OpenFailure* failure) {
-  return real_.OpenForReading(name, identity, failure);
+  const FileHandle file = real_.OpenForReading(name, identity, failure);
+  if (!file.IsOpen() || deleted_.count({identity->volume, identity->index}) == 0) return file;
+  // Another name of the file itself still leads to it; a link to it, after
+  // the real delete, would lead nowhere.
+  FileAttributes ignored;
+  if (real_.InspectTarget(name, &ignored) != TargetKind::kLink) return file;
+  real_.Close(file);
+  *failure = OpenFailure::kNotAFile;
+  return FileHandle{};
 }
 
 IoStatus DryRunPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -19,7 +20,8 @@ namespace platform {
 // Pretended files get handles of their own, which the other calls tell from
 // the real ones. A delete of a file that was read is pretended only while
 // the file is still the one that was read, unchanged: that check is made
-// for real.
+// for real. A link to a file whose own name the dry run pretended to delete
+// then leads nowhere, as after the real delete.
 class DryRunPlatform final : public Platform {
  public:
   explicit DryRunPlatform(Platform& real);
@@ -55,6 +57,8 @@ class DryRunPlatform final : public Platform {
   // Pretended handles count down from -2: no platform gives out a negative
   // file handle other than -1, the closed one.
   std::set<intptr_t> pretended_;
+  // The files (volume and index) whose own names were pretended deleted.
+  std::set<std::pair<uint64_t, uint64_t>> deleted_;
   intptr_t nextPretended_ = -2;
 };
 

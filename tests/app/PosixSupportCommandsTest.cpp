@@ -74,4 +74,33 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
   EXPECT_EQ(ListFolder("userpresets"), std::vector<std::string>{"a.cfg"});
 }
 
+// A preset that is a link to a legacy file the pass deletes before it gets
+// to the link: the dry run tells what the real run meets, a link that leads
+// nowhere by then.
+TEST(PosixSupportCommandsTest, DryRunFollowsLinksToLegacyFilesItWouldDelete) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("userpresets/a.cfg", StandInConverter::Legacy("a"));
+  fs::create_symlink("a.cfg", "userpresets/z.cfg");           // a.cfg goes first
+  fs::create_symlink("../jarvui.cfg", "userpresets/y.cfg");  // read after jarvui.cfg went
+  const std::string reasons[] = {
+      " jarvui.cfg to jarvui.xcf\n",
+      " userpresets/y.cfg: not a regular file\n",
+      " userpresets/a.cfg to userpresets/a.xcf\n",
+      " userpresets/z.cfg: changed since it was read, or could not be deleted; "
+      "userpresets/z.xcf holds what was read\n",
+  };
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    const bool dry = mode == PassReport::Mode::kDryRun;
+    const std::string convert = dry ? "would convert" : "converted";
+    const std::string keep = dry ? "would keep" : "kept";
+    LinesConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+              kExitFilesKept);
+    EXPECT_EQ(console.out, convert + reasons[0] + keep + reasons[1] + convert + reasons[2] +
+                               keep + reasons[3]);
+  }
+}
+
 }  // namespace
