@@ -38,10 +38,10 @@ int PrintLegacyDocument(const std::string& file, Console& console) {
     if (outcome == LegacyReadOutcome::kWrongSignature) {
       outcome = BuildDocument<PlaylistWindowConfig>(file.c_str(), &document);
     }
-    if (outcome == LegacyReadOutcome::kRead) {
-      return console.Print(document) ? kExitDone : kExitCannotProceed;
-    }
-    console.PrintError("cfg2xcf: " + file + ": " + WhyNotPrinted(outcome) + "\n");
+    if (outcome == LegacyReadOutcome::kRead && console.Print(document)) return kExitDone;
+    const char* why = outcome == LegacyReadOutcome::kRead ? "the document could not be written"
+                                                          : WhyNotPrinted(outcome);
+    console.PrintError("cfg2xcf: " + file + ": " + why + "\n");
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out\n");
   }

@@ -179,6 +179,22 @@ TEST_F(SupportCommandsTest, PrintRefusesWhatItCannotReadInOneLine) {
   }
 }
 
+// Standard output that takes nothing (a full disk, a closed pipe).
+TEST_F(SupportCommandsTest, PrintSaysWhenTheDocumentCannotBeWritten) {
+  class FullOutput final : public Console {
+   public:
+    bool Print(const std::string&) override { return false; }
+    bool PrintError(const std::string& text) override {
+      err += text;
+      return true;
+    }
+    std::string err;
+  } console;
+  WriteFile("jarvui.cfg", "JARVUICFG1001");
+  EXPECT_EQ(PrintLegacyDocument("jarvui.cfg", console), kExitCannotProceed);
+  EXPECT_EQ(console.err, "cfg2xcf: jarvui.cfg: the document could not be written\n");
+}
+
 TEST_F(SupportCommandsTest, AUsageErrorSaysWhatIsWrongAndHowToCallIt) {
   WriteFile("jarvui.cfg", Legacy("main"));
   StringConsole console;
