@@ -131,4 +131,19 @@ run "$work/print" --help
 run "$work/print" --version
 [ "$status" -eq 0 ] && grep -qx 'cfg2xcf [0-9][0-9.]*' "$work/out" || fail "--version: $(cat "$work/out")"
 same_tree "$sample" "$work/print" "--help or --version changed the folder"
+# Standard output that takes nothing (a full disk): the dry run still ends
+# with the status of its files, --print says that its document was lost.
+# Native only: /dev/full is a Linux device.
+if [ -z "$launcher" ]; then
+  status=0
+  (cd "$work/print" && timeout 60 "$converter" --dry-run >/dev/full 2>"$work/err") || status=$?
+  [ "$status" -eq 0 ] || fail "--dry-run >/dev/full: exit status $status: $(cat "$work/err")"
+  status=0
+  (cd "$work/print" && timeout 60 "$converter" --print jarvui.cfg >/dev/full 2>"$work/err") ||
+    status=$?
+  echo "cfg2xcf: jarvui.cfg: the document could not be written" >"$work/lost"
+  [ "$status" -eq 2 ] && cmp -s "$work/lost" "$work/err" ||
+    fail "--print >/dev/full: exit status $status: $(cat "$work/err")"
+  same_tree "$sample" "$work/print" "a run into a full standard output changed the folder"
+fi
 echo "options checked"
