@@ -13,6 +13,9 @@
 //   converted jarvui.cfg to jarvui.xcf
 //   converted userpresets/party.cfg to userpresets/party.xcf, replacing an older one
 //   kept userpresets/b.cfg: wrong signature
+// A preset folder that cannot be entered or listed in full gets one line
+// for all its files, counted as one:
+//   kept userpresets/*.cfg: the folder could not be entered
 // A dry run says "would convert" and "would keep" instead, and otherwise
 // prints the very same lines. A legacy file that is missing (a folder
 // without a client configuration) gets no line. Printing is best effort: a
