@@ -1,61 +1,73 @@
 #include "util/BlockAllocated.h"
 
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
 
-// A block's first slots; each further block holds twice as many as the one
-// before, up to the largest.
-constexpr size_t kFirstBlockSlots = 16;
-constexpr size_t kLargestBlockBytes = size_t{1} << 20;
-
-// The block header, rounded up so that the slots after it keep the
-// alignment of the block.
-constexpr size_t kHeaderBytes = alignof(std::max_align_t);
+// A chunk spans parts of at least this many pages, so that it always holds
+// one whole page, whatever the alignment of its block. Each further chunk
+// has twice the pages of the one before, up to the largest, so that a pool
+// of a few objects stays small and one of millions costs few heap blocks.
+constexpr size_t kSmallestChunkPages = 2;
+constexpr size_t kLargestChunkPages = ObjectPool::kLargestChunkBytes / ObjectPool::kPageBytes;
 
 }  // namespace
 
+void ObjectPool::AddChunk() {
+  const size_t pages = nextChunkPages_ != 0 ? nextChunkPages_ : kSmallestChunkPages;
+  void* memory = ::operator new(pages* kPageBytes);
+  current_ = new (memory) Chunk{0};
+  ++chunkCount_;
+  nextChunkPages_ = 2 * pages <= kLargestChunkPages ? 2 * pages : pages;
+
+  // The block starts within a page, whose part after the header is the
+  // first page of the chunk; it ends within another, whose part is never
+  // used, since that page's chunk pointer would lie beyond the block.
+  unsigned char* start = static_cast<unsigned char*>(memory);
+  chunkEnd_ = start + pages * kPageBytes;
+  nextSlot_ = start + firstSlotOffset_;
+  slotsEnd_ =
+      start + (kPageBytes - reinterpret_cast<uintptr_t>(start) % kPageBytes) - sizeof(Chunk*);
+  if (slotsEnd_ < nextSlot_ || static_cast<size_t>(slotsEnd_ - nextSlot_) < slotSize_) {
+    nextSlot_ = slotsEnd_ + sizeof(Chunk*);
+    slotsEnd_ += kPageBytes;
+  }
+}
+
+void ObjectPool::OpenPage() {
+  if (current_ != nullptr &&
+      static_cast<size_t>(chunkEnd_ - slotsEnd_) >= kPageBytes + sizeof(Chunk*)) {
+    nextSlot_ = slotsEnd_ + sizeof(Chunk*);
+    slotsEnd_ += kPageBytes;
+  } else {
+    AddChunk();
+  }
+  std::memcpy(slotsEnd_, &current_, sizeof(current_));
+}
+
 void* ObjectPool::Allocate() {
-  if (freeSlots_ != nullptr) {
-    FreeSlot* slot = freeSlots_;
-    freeSlots_ = slot->next;
-    ++liveCount_;
-    return slot;
-  }
-  if (unusedCount_ == 0) {
-    const size_t slots = nextBlockSlots_ != 0 ? nextBlockSlots_ : kFirstBlockSlots;
-    void* memory = ::operator new(kHeaderBytes + slots * slotSize_);
-    Block* block = static_cast<Block*>(memory);
-    block->next = blocks_;
-    blocks_ = block;
-    unusedSlots_ = static_cast<unsigned char*>(memory) + kHeaderBytes;
-    unusedCount_ = slots;
-    const size_t doubled = 2 * slots;
-    nextBlockSlots_ = doubled * slotSize_ <= kLargestBlockBytes ? doubled : slots;
-  }
-  void* slot = unusedSlots_;
-  unusedSlots_ += slotSize_;
-  --unusedCount_;
-  ++liveCount_;
+  if (static_cast<size_t>(slotsEnd_ - nextSlot_) < slotSize_) OpenPage();
+  void* slot = nextSlot_;
+  nextSlot_ += slotSize_;
+  ++current_->liveCount;
   return slot;
 }
 
 void ObjectPool::Release(void* object) noexcept {
   if (object == nullptr) return;
-  if (--liveCount_ == 0) {
-    // Nothing lives in the blocks any more: all of them go back.
-    while (blocks_ != nullptr) {
-      Block* next = blocks_->next;
-      ::operator delete(blocks_);
-      blocks_ = next;
-    }
-    freeSlots_ = nullptr;
-    unusedSlots_ = nullptr;
-    unusedCount_ = 0;
-    nextBlockSlots_ = 0;
-    return;
+  // The chunk pointer at the end of the object's page.
+  const size_t toPageEnd = kPageBytes - reinterpret_cast<uintptr_t>(object) % kPageBytes;
+  Chunk* chunk;
+  std::memcpy(&chunk, static_cast<unsigned char*>(object) + toPageEnd - sizeof(Chunk*),
+              sizeof(chunk));
+  if (--chunk->liveCount != 0) return;
+  if (chunk == current_) {
+    // Its unused slots go with it; the next object opens a new chunk.
+    current_ = nullptr;
+    nextSlot_ = slotsEnd_ = chunkEnd_ = nullptr;
   }
-  FreeSlot* slot = static_cast<FreeSlot*>(object);
-  slot->next = freeSlots_;
-  freeSlots_ = slot;
+  ::operator delete(chunk);
+  if (--chunkCount_ == 0) nextChunkPages_ = 0;
 }

@@ -5,11 +5,13 @@
 #include <set>
 #include <vector>
 
+#include "platform/MemoryBudget.h"
 #include "util/BlockAllocated.h"
 
 namespace {
 
-struct Item : public BlockAllocated<Item> {
+// Aligned as strictly as a pool allows.
+struct alignas(16) Item : public BlockAllocated<Item> {
   explicit Item(uint64_t v) : value(v), check(~v) {}
   uint64_t value;
   uint64_t check;
@@ -21,13 +23,19 @@ struct LargerItem : public Item {
   char more[40] = {};
 };
 
+// A four-byte record, as the column indices of a preset are.
+struct Small : public BlockAllocated<Small> {
+  explicit Small(int32_t v) : value(v) {}
+  int32_t value;
+};
+
 bool Intact(const Item& item, uint64_t value) {
   return item.value == value && item.check == ~value;
 }
 
-// Enough items for many blocks of every size; released in an interleaved
-// order and made again, so that slots are reused while others live; then
-// all released, which hands the blocks back, and made once more.
+// Enough items for many chunks of every size; released in an interleaved
+// order and made again while others live; then all released, which hands
+// the chunks back, and made once more.
 TEST(BlockAllocatedTest, ItemsStayDistinctAndIntactThroughReuse) {
   constexpr uint64_t kCount = 200000;
   for (int round = 0; round < 2; ++round) {
@@ -47,6 +55,35 @@ TEST(BlockAllocatedTest, ItemsStayDistinctAndIntactThroughReuse) {
     EXPECT_EQ(addresses.count(larger.get()), 0u);
     EXPECT_TRUE(Intact(*larger, 7));
   }
+}
+
+// A record costs its own four bytes, without a link per slot, and the
+// memory of the records made together goes back as they are released,
+// chunk by chunk, while later ones still live.
+TEST(BlockAllocatedTest, SmallItemsCostTheirSizeAndChunksGoBackWithTheirLastItem) {
+  constexpr int32_t kCount = 1000000;
+  const size_t before = platform::MemoryInUse();
+  std::vector<Small*> items(kCount);
+  const size_t withVector = platform::MemoryInUse();
+  for (int32_t i = 0; i < kCount; ++i) items[i] = new Small(i);
+  const size_t pooled = platform::MemoryInUse() - withVector;
+  EXPECT_GE(pooled, kCount * sizeof(Small));
+  // A few pages of headers, and the unused pages of the last chunk.
+  EXPECT_LT(pooled, kCount * sizeof(Small) * 101 / 100 + ObjectPool::kLargestChunkBytes);
+
+  for (int32_t i = 0; i < kCount - 1; ++i) delete items[i];
+  EXPECT_LE(platform::MemoryInUse() - withVector, ObjectPool::kLargestChunkBytes + 64);
+  EXPECT_EQ(items[kCount - 1]->value, kCount - 1);
+  delete items[kCount - 1];
+  EXPECT_EQ(platform::MemoryInUse(), withVector);
+
+  // The pool starts again from a small chunk.
+  items[0] = new Small(7);
+  EXPECT_LE(platform::MemoryInUse() - withVector, 4 * ObjectPool::kPageBytes);
+  delete items[0];
+  items.clear();
+  items.shrink_to_fit();
+  EXPECT_EQ(platform::MemoryInUse(), before);
 }
 
 }  // namespace
