@@ -11,10 +11,13 @@ constexpr size_t kDoubleTextLimit = 19;
 
 }  // namespace
 
+char* WriteIntText(char* text, int32_t value) {
+  return std::to_chars(text, text + kIntTextMax, value).ptr;
+}
+
 std::string IntText(int32_t value) {
-  char text[16];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  char text[kIntTextMax];
+  return std::string(text, WriteIntText(text, value));
 }
 
 std::string ColorText(uint32_t colour) {

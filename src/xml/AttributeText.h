@@ -1,6 +1,7 @@
 #ifndef CFG2XCF_XML_ATTRIBUTETEXT_H_
 #define CFG2XCF_XML_ATTRIBUTETEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,13 @@
 
 // Decimal with a leading "-" for negative values, as "%d".
 std::string IntText(int32_t value);
+
+// The most bytes of IntText: a sign and ten digits.
+constexpr size_t kIntTextMax = 11;
+
+// Writes IntText(value) at `text`, which has room for kIntTextMax bytes,
+// and returns the end of what it wrote.
+char* WriteIntText(char* text, int32_t value);
 
 // Red, green and blue (bits 0-7, 8-15, 16-23) as "r,g,b"; bits 24-31 are
 // ignored.

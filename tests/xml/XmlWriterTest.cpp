@@ -259,6 +259,34 @@ TEST(XmlWriterTest, ErrorTwoWhileNestedElementsAreOpenAndAfterOnlyTheInnerEnded)
   EXPECT_EQ(ReadFile("out.xcf"), "<!-- top -->\r\n<root>\r\n <inner/>\r\n</root>\r\n");
 }
 
+// Texts far longer than the few kilobytes the writer gathers before
+// handing them on, put early and late in a start tag and as a leaf's text,
+// keep every byte in its place and order.
+TEST(XmlWriterTest, LongTextsKeepTheirPlace) {
+  const std::string plain(10000, 'p');
+  std::string mixed;
+  std::string mixedEscaped;
+  for (int i = 0; i < 3000; ++i) {
+    mixed += "a&\n";
+    mixedEscaped += "a&amp;\r\n";
+  }
+  for (const size_t lateSize : {size_t{3}, size_t{5000}, size_t{3} << 20}) {
+    SCOPED_TRACE(lateSize);
+    const std::string late(lateSize, 'l');
+    XmlWriter w("unused.xcf");
+    w.BeginElement("root");
+    w.AddAttribute("early", plain.c_str());
+    w.AddElement("leaf", mixed.c_str());
+    w.AddComment(plain.c_str());
+    w.AddAttribute("late", late.c_str());
+    w.AddIntAttribute("n", -7);
+    w.EndElement();
+    EXPECT_TRUE(Document(w) == "<root early=\"" + plain + "\" late=\"" + late +
+                                   "\" n=\"-7\">\r\n <leaf>" + mixedEscaped +
+                                   "</leaf>\r\n <!-- " + plain + " -->\r\n</root>\r\n");
+  }
+}
+
 // A document of several megabytes, whose elements' children begin in one
 // piece of the writer's storage and end in a later one: every start tag,
 // late attributes included, lands before its children, and the stored file
