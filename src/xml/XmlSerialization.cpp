@@ -6,23 +6,7 @@
 
 namespace {
 
-// What a byte is written as: itself, CR LF, or an entity reference.
-enum class ByteForm : unsigned char { kItself, kLineEnd, kEntity };
-
-// The form of every byte value in an escaped text; in a plain one only the
-// line feed is not written as itself.
-struct EscapeTable {
-  ByteForm form[256] = {};
-  constexpr EscapeTable() {
-    form[static_cast<unsigned char>('\n')] = ByteForm::kLineEnd;
-    for (const char c : {'&', '<', '>', '"', '\''}) {
-      form[static_cast<unsigned char>(c)] = ByteForm::kEntity;
-    }
-  }
-};
-constexpr EscapeTable kEscaped;
-
-// The entity reference standing for `c`, one of the kEntity bytes.
+// The entity reference standing for `c`, one of the escaped characters.
 const char* EntityFor(char c) {
   switch (c) {
     case '&':
@@ -42,26 +26,23 @@ void PutLineEnd(ByteSink* out) { out->PutLiteral("\r\n"); }
 
 // Puts `text` (null: nothing), every line feed as CR LF; when `escaped`,
 // every special character as its entity reference too. The bytes between
-// two special ones go in as one run.
+// two special ones go in as one run, found by the C library's scan.
 void PutText(ByteSink* out, const char* text, bool escaped) {
   if (text == nullptr) return;
-  const char* run = text;
-  const char* p = text;
-  for (;; ++p) {
-    const char c = *p;
-    if (c == '\0') break;
-    const ByteForm form = kEscaped.form[static_cast<unsigned char>(c)];
-    if (form == ByteForm::kItself || (form == ByteForm::kEntity && !escaped)) continue;
-    out->Put(run, static_cast<size_t>(p - run));
-    if (form == ByteForm::kLineEnd) {
+  const char* const specials = escaped ? "\n&<>\"'" : "\n";
+  for (;;) {
+    const size_t run = std::strcspn(text, specials);
+    out->Put(text, run);
+    text += run;
+    if (*text == '\0') return;
+    if (*text == '\n') {
       PutLineEnd(out);
     } else {
-      const char* entity = EntityFor(c);
+      const char* entity = EntityFor(*text);
       out->Put(entity, std::strlen(entity));
     }
-    run = p + 1;
+    ++text;
   }
-  out->Put(run, static_cast<size_t>(p - run));
 }
 
 void PutPlain(ByteSink* out, const char* text) { PutText(out, text, false); }
