@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -20,10 +21,21 @@ std::string IntText(int32_t value) {
   return std::string(text, WriteIntText(text, value));
 }
 
+char* WriteColorText(char* text, uint32_t colour) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (shift != 0) *text++ = ',';
+    char digits[kIntTextMax];
+    const char* end = WriteIntText(digits, static_cast<int32_t>((colour >> shift) & 0xFF));
+    const size_t size = static_cast<size_t>(end - digits);
+    std::memcpy(text, digits, size);
+    text += size;
+  }
+  return text;
+}
+
 std::string ColorText(uint32_t colour) {
-  return IntText(static_cast<int32_t>(colour & 0xFF)) + "," +
-         IntText(static_cast<int32_t>((colour >> 8) & 0xFF)) + "," +
-         IntText(static_cast<int32_t>((colour >> 16) & 0xFF));
+  char text[kColorTextMax];
+  return std::string(text, WriteColorText(text, colour));
 }
 
 std::string DoubleText(double value) {

@@ -22,6 +22,13 @@ char* WriteIntText(char* text, int32_t value);
 // ignored.
 std::string ColorText(uint32_t colour);
 
+// The most bytes of ColorText: three numbers of three digits, two commas.
+constexpr size_t kColorTextMax = 11;
+
+// Writes ColorText(colour) at `text`, which has room for kColorTextMax
+// bytes, and returns the end of what it wrote.
+char* WriteColorText(char* text, uint32_t colour);
+
 // Fixed notation with six digits after the point and the exactly rounded
 // digits, as glibc's "%f" (NaN: "nan" or "-nan" by its sign bit; "inf",
 // "-inf"), cut after its 19th character.

@@ -102,13 +102,20 @@ void XmlWriter::AddBoolAttribute(const char* name, uint8_t value) {
 }
 
 void XmlWriter::AddColorAttribute(const char* name, uint32_t colour) {
-  AddAttribute(name, ColorText(colour).c_str());
+  char text[kColorTextMax + 1];
+  *WriteColorText(text, colour) = '\0';
+  AddAttribute(name, text);
 }
 
 void XmlWriter::AddRectAttribute(const char* name, XmlRect rect) {
-  const std::string text = IntText(rect.left) + "," + IntText(rect.top) + "," +
-                           IntText(rect.right) + "," + IntText(rect.bottom);
-  AddAttribute(name, text.c_str());
+  char text[4 * (kIntTextMax + 1)];
+  char* end = text;
+  for (const int32_t value : {rect.left, rect.top, rect.right, rect.bottom}) {
+    if (end != text) *end++ = ',';
+    end = WriteIntText(end, value);
+  }
+  *end = '\0';
+  AddAttribute(name, text);
 }
 
 void XmlWriter::AddDoubleAttribute(const char* name, double value) {
