@@ -45,7 +45,19 @@ void PutText(ByteSink* out, const char* text, bool escaped) {
   }
 }
 
-void PutPlain(ByteSink* out, const char* text) { PutText(out, text, false); }
+// Names are short and hardly ever hold a line feed: measuring and
+// searching them with the C library's vector code comes cheaper than the
+// scan for runs.
+void PutPlain(ByteSink* out, const char* text) {
+  if (text == nullptr) return;
+  const size_t size = std::strlen(text);
+  if (std::memchr(text, '\n', size) == nullptr) {
+    out->Put(text, size);
+  } else {
+    PutText(out, text, false);
+  }
+}
+
 void PutEscaped(ByteSink* out, const char* text) { PutText(out, text, true); }
 
 void PutIndent(ByteSink* out, size_t depth) {
