@@ -90,6 +90,21 @@ TEST(XmlWriterTest, EscapingAndLineFeeds) {
             "</e>\r\n");
 }
 
+// Names are not escaped; only their line feeds become CR LF, in start,
+// end and leaf tags and in attribute names alike.
+TEST(XmlWriterTest, NamesKeepTheirBytesButLineFeeds) {
+  XmlWriter w("unused.xcf");
+  w.BeginElement("a\n&");
+  w.AddAttribute("b\n<", "v");
+  w.AddElement("c\n\n", "");
+  w.AddIntAttribute("\nd", 5);  // after a child: goes into the start tag
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<a\r\n& b\r\n<=\"v\" \r\nd=\"5\">\r\n"
+            " <c\r\n\r\n/>\r\n"
+            "</a\r\n&>\r\n");
+}
+
 TEST(XmlWriterTest, TreeShape) {
   XmlWriter w("unused.xcf");
   w.AddComment("one");
