@@ -147,7 +147,11 @@ class PosixPlatform final : public Platform {
     // Non-blocking and without a controlling terminal, so that a FIFO or a
     // device cannot stall the open; only a regular file is then accepted,
     // and read in blocking mode, so that a read never reports "try again".
-    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Of these flags O_NONBLOCK is the only one F_SETFL changes (it keeps
+    // the access mode and ignores what matters only when opening), so
+    // setting the others alone clears it without asking for them first.
+    constexpr int kReadingFlags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
+    const int fd = open(name, kReadingFlags | O_NONBLOCK);
     if (fd < 0) {
       *failure = WhyNotOpened(name, errno);
       return FileHandle{};
@@ -158,8 +162,7 @@ class PosixPlatform final : public Platform {
       close(fd);
       return FileHandle{};
     }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fcntl(fd, F_SETFL, kReadingFlags) != 0) {
       *failure = OpenFailure::kUnreadable;
       close(fd);
       return FileHandle{};

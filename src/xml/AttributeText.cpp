@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -11,16 +12,30 @@ constexpr size_t kDoubleTextLimit = 19;
 
 }  // namespace
 
+char* WriteIntText(char* text, int32_t value) {
+  return std::to_chars(text, text + kIntTextMax, value).ptr;
+}
+
 std::string IntText(int32_t value) {
-  char text[16];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  char text[kIntTextMax];
+  return std::string(text, WriteIntText(text, value));
+}
+
+char* WriteColorText(char* text, uint32_t colour) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (shift != 0) *text++ = ',';
+    char digits[kIntTextMax];
+    const char* end = WriteIntText(digits, static_cast<int32_t>((colour >> shift) & 0xFF));
+    const size_t size = static_cast<size_t>(end - digits);
+    std::memcpy(text, digits, size);
+    text += size;
+  }
+  return text;
 }
 
 std::string ColorText(uint32_t colour) {
-  return IntText(static_cast<int32_t>(colour & 0xFF)) + "," +
-         IntText(static_cast<int32_t>((colour >> 8) & 0xFF)) + "," +
-         IntText(static_cast<int32_t>((colour >> 16) & 0xFF));
+  char text[kColorTextMax];
+  return std::string(text, WriteColorText(text, colour));
 }
 
 std::string DoubleText(double value) {

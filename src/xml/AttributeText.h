@@ -1,6 +1,7 @@
 #ifndef CFG2XCF_XML_ATTRIBUTETEXT_H_
 #define CFG2XCF_XML_ATTRIBUTETEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,9 +11,23 @@
 // Decimal with a leading "-" for negative values, as "%d".
 std::string IntText(int32_t value);
 
+// The most bytes of IntText: a sign and ten digits.
+constexpr size_t kIntTextMax = 11;
+
+// Writes IntText(value) at `text`, which has room for kIntTextMax bytes,
+// and returns the end of what it wrote.
+char* WriteIntText(char* text, int32_t value);
+
 // Red, green and blue (bits 0-7, 8-15, 16-23) as "r,g,b"; bits 24-31 are
 // ignored.
 std::string ColorText(uint32_t colour);
+
+// The most bytes of ColorText: three numbers of three digits, two commas.
+constexpr size_t kColorTextMax = 11;
+
+// Writes ColorText(colour) at `text`, which has room for kColorTextMax
+// bytes, and returns the end of what it wrote.
+char* WriteColorText(char* text, uint32_t colour);
 
 // Fixed notation with six digits after the point and the exactly rounded
 // digits, as glibc's "%f" (NaN: "nan" or "-nan" by its sign bit; "inf",

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "xml/AttributeText.h"
+
 namespace {
 
-// The entity reference standing for `c`, or null when `c` stands for itself.
+// The entity reference standing for `c`, one of the escaped characters.
 const char* EntityFor(char c) {
   switch (c) {
     case '&':
@@ -15,158 +17,120 @@ const char* EntityFor(char c) {
       return "&gt;";
     case '"':
       return "&quot;";
-    case '\'':
-      return "&apos;";
     default:
-      return nullptr;
+      return "&apos;";
   }
 }
 
-// Whether `c` is written other than as itself: a line feed always, the
-// characters with an entity reference when escaping.
-bool IsSpecial(char c, bool escaped) { return c == '\n' || (escaped && EntityFor(c) != nullptr); }
+void PutLineEnd(ByteSink* out) { out->PutLiteral("\r\n"); }
 
-// Gathers the bytes of one piece in a small array and appends them to the
-// document in one go when the piece is done (Flush), or earlier when the
-// array is full: a document is made of many short pieces, and an append to
-// a string costs more than copying a few bytes.
-class Sink {
- public:
-  explicit Sink(std::string* out) : out_(out) {}
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-
-  void Put(const char* bytes, size_t size) {
-    if (size > sizeof staged_ - stagedSize_) {
-      Flush();
-      if (size > sizeof staged_) {
-        out_->append(bytes, size);
-        return;
-      }
+// Puts `text` (null: nothing), every line feed as CR LF; when `escaped`,
+// every special character as its entity reference too. The bytes between
+// two special ones go in as one run, found by the C library's scan.
+void PutText(ByteSink* out, const char* text, bool escaped) {
+  if (text == nullptr) return;
+  const char* const specials = escaped ? "\n&<>\"'" : "\n";
+  for (;;) {
+    const size_t run = std::strcspn(text, specials);
+    out->Put(text, run);
+    text += run;
+    if (*text == '\0') return;
+    if (*text == '\n') {
+      PutLineEnd(out);
+    } else {
+      const char* entity = EntityFor(*text);
+      out->Put(entity, std::strlen(entity));
     }
-    std::memcpy(staged_ + stagedSize_, bytes, size);
-    stagedSize_ += size;
+    ++text;
   }
-
-  // Appends a string literal without measuring it.
-  template <size_t N>
-  void PutLiteral(const char (&literal)[N]) {
-    Put(literal, N - 1);
-  }
-
-  // Appends `text` (null: nothing), storing every line feed as CR LF and,
-  // when `escaped`, every special character as its entity reference.
-  void PutText(const char* text, bool escaped) {
-    if (text == nullptr) return;
-    const char* run = text;
-    for (const char* p = text;; ++p) {
-      const char c = *p;
-      if (c != '\0' && !IsSpecial(c, escaped)) continue;
-      Put(run, static_cast<size_t>(p - run));
-      if (c == '\0') return;
-      const char* entity = escaped ? EntityFor(c) : nullptr;  // else a line feed
-      if (entity != nullptr) {
-        Put(entity, std::strlen(entity));
-      } else {
-        PutLineEnd();
-      }
-      run = p + 1;
-    }
-  }
-
-  void PutPlain(const char* text) { PutText(text, false); }
-  void PutEscaped(const char* text) { PutText(text, true); }
-
-  void PutIndent(size_t depth) {
-    for (size_t i = 0; i < depth; ++i) PutLiteral(" ");
-  }
-
-  void PutLineEnd() { PutLiteral("\r\n"); }
-
-  // Appends what is staged to the document. REQUIRED at the end of a piece.
-  void Flush() {
-    out_->append(staged_, stagedSize_);
-    stagedSize_ = 0;
-  }
-
- private:
-  std::string* out_;
-  char staged_[256];
-  size_t stagedSize_ = 0;
-};
-
-void PutTagStart(Sink* sink, size_t depth, const char* name) {
-  sink->PutIndent(depth);
-  sink->PutLiteral("<");
-  sink->PutPlain(name);
 }
 
-// A whole line of a start or empty-element tag, closed by `close`.
-template <size_t N>
-void AppendTagLine(std::string* out, size_t depth, const char* name, const std::string& attributes,
-                   const char (&close)[N]) {
-  Sink sink(out);
-  PutTagStart(&sink, depth, name);
-  sink.Put(attributes.data(), attributes.size());
-  sink.PutLiteral(close);
-  sink.PutLineEnd();
-  sink.Flush();
+// Names are short and hardly ever hold a line feed: measuring and
+// searching them with the C library's vector code comes cheaper than the
+// scan for runs.
+void PutPlain(ByteSink* out, const char* text) {
+  if (text == nullptr) return;
+  const size_t size = std::strlen(text);
+  if (std::memchr(text, '\n', size) == nullptr) {
+    out->Put(text, size);
+  } else {
+    PutText(out, text, false);
+  }
+}
+
+void PutEscaped(ByteSink* out, const char* text) { PutText(out, text, true); }
+
+void PutIndent(ByteSink* out, size_t depth) {
+  static constexpr char kSpaces[] = "                                ";
+  constexpr size_t kSpaceCount = sizeof kSpaces - 1;
+  for (; depth > kSpaceCount; depth -= kSpaceCount) out->Put(kSpaces, kSpaceCount);
+  out->Put(kSpaces, depth);
+}
+
+// " name=\"", before an attribute's value.
+void PutAttributeName(ByteSink* out, const char* name) {
+  out->PutLiteral(" ");
+  PutPlain(out, name);
+  out->PutLiteral("=\"");
 }
 
 }  // namespace
 
-void AppendAttribute(std::string* out, const char* name, const char* value) {
-  Sink sink(out);
-  sink.PutLiteral(" ");
-  sink.PutPlain(name);
-  sink.PutLiteral("=\"");
-  sink.PutEscaped(value);
-  sink.PutLiteral("\"");
-  sink.Flush();
+void PutAttribute(ByteSink* out, const char* name, const char* value) {
+  PutAttributeName(out, name);
+  PutEscaped(out, value);
+  out->PutLiteral("\"");
 }
 
-void AppendCommentLine(std::string* out, size_t depth, const char* text) {
-  Sink sink(out);
-  sink.PutIndent(depth);
-  sink.PutLiteral("<!-- ");
-  sink.PutPlain(text);
-  sink.PutLiteral(" -->");
-  sink.PutLineEnd();
-  sink.Flush();
+void PutIntAttribute(ByteSink* out, const char* name, int32_t value) {
+  PutAttributeName(out, name);
+  char text[kIntTextMax];
+  out->Put(text, static_cast<size_t>(WriteIntText(text, value) - text));
+  out->PutLiteral("\"");
 }
 
-void AppendStartTagLine(std::string* out, size_t depth, const char* name,
-                        const std::string& attributes) {
-  AppendTagLine(out, depth, name, attributes, ">");
+void PutCommentLine(ByteSink* out, size_t depth, const char* text) {
+  PutIndent(out, depth);
+  out->PutLiteral("<!-- ");
+  PutPlain(out, text);
+  out->PutLiteral(" -->");
+  PutLineEnd(out);
 }
 
-void AppendEmptyTagLine(std::string* out, size_t depth, const char* name,
-                        const std::string& attributes) {
-  AppendTagLine(out, depth, name, attributes, "/>");
+void PutTagStart(ByteSink* out, size_t depth, const char* name) {
+  PutIndent(out, depth);
+  out->PutLiteral("<");
+  PutPlain(out, name);
 }
 
-void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text) {
-  Sink sink(out);
-  PutTagStart(&sink, depth, name);
+void PutStartTagEnd(ByteSink* out) {
+  out->PutLiteral(">");
+  PutLineEnd(out);
+}
+
+void PutEmptyTagEnd(ByteSink* out) {
+  out->PutLiteral("/>");
+  PutLineEnd(out);
+}
+
+void PutLeafLine(ByteSink* out, size_t depth, const char* name, const char* text) {
+  PutTagStart(out, depth, name);
   if (text == nullptr || text[0] == '\0') {
-    sink.PutLiteral("/>");
+    out->PutLiteral("/>");
   } else {
-    sink.PutLiteral(">");
-    sink.PutEscaped(text);
-    sink.PutLiteral("</");
-    sink.PutPlain(name);
-    sink.PutLiteral(">");
+    out->PutLiteral(">");
+    PutEscaped(out, text);
+    out->PutLiteral("</");
+    PutPlain(out, name);
+    out->PutLiteral(">");
   }
-  sink.PutLineEnd();
-  sink.Flush();
+  PutLineEnd(out);
 }
 
-void AppendEndTagLine(std::string* out, size_t depth, const char* name) {
-  Sink sink(out);
-  sink.PutIndent(depth);
-  sink.PutLiteral("</");
-  sink.PutPlain(name);
-  sink.PutLiteral(">");
-  sink.PutLineEnd();
-  sink.Flush();
+void PutEndTagLine(ByteSink* out, size_t depth, const char* name) {
+  PutIndent(out, depth);
+  out->PutLiteral("</");
+  PutPlain(out, name);
+  out->PutLiteral(">");
+  PutLineEnd(out);
 }

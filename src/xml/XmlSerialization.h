@@ -2,37 +2,39 @@
 #define CFG2XCF_XML_XMLSERIALIZATION_H_
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 
-// The byte forms of a document's pieces, appended to `out`. Every line
-// feed appended, in texts too, becomes CR LF; nothing else changes a byte.
-// Names and comments are appended as they are; attribute values and element
-// texts are escaped: "&", "<", ">", "\"" and "'" become "&amp;", "&lt;",
-// "&gt;", "&quot;" and "&apos;", and an entity reference already in a text
-// is escaped like any other text. Texts are NUL-terminated; null counts as
+#include "xml/ByteSink.h"
+
+// The byte forms of a document's pieces, put into `out`. Every line feed
+// put, in texts too, becomes CR LF; nothing else changes a byte. Names and
+// comments are put as they are; attribute values and element texts are
+// escaped: "&", "<", ">", "\"" and "'" become "&amp;", "&lt;", "&gt;",
+// "&quot;" and "&apos;", and an entity reference already in a text is
+// escaped like any other text. Texts are NUL-terminated; null counts as
 // empty. A line is led by `depth` spaces, one per enclosing element. Each
 // function throws std::bad_alloc when memory runs out.
 
 // One attribute as it stands in a start tag: " name=\"value\"".
-void AppendAttribute(std::string* out, const char* name, const char* value);
+void PutAttribute(ByteSink* out, const char* name, const char* value);
+// The same with the decimal text of `value` (IntText).
+void PutIntAttribute(ByteSink* out, const char* name, int32_t value);
 
 // One line "<!-- text -->".
-void AppendCommentLine(std::string* out, size_t depth, const char* text);
+void PutCommentLine(ByteSink* out, size_t depth, const char* text);
 
-// The line of a start tag, "<name attributes>", or, for an element
-// without children and text, of an empty-element tag "<name attributes/>":
-// `attributes` holds them already in their byte form, as AppendAttribute
-// gives it.
-void AppendStartTagLine(std::string* out, size_t depth, const char* name,
-                        const std::string& attributes);
-void AppendEmptyTagLine(std::string* out, size_t depth, const char* name,
-                        const std::string& attributes);
+// A start or empty-element tag's line is put in three steps: its start,
+// "<name", then its attributes, then what ends it: ">" for a start tag,
+// "/>" for an empty-element tag, each followed by the line end.
+void PutTagStart(ByteSink* out, size_t depth, const char* name);
+void PutStartTagEnd(ByteSink* out);
+void PutEmptyTagEnd(ByteSink* out);
 
 // The line of a leaf element: "<name/>" when `text` is empty, otherwise
 // "<name>text</name>".
-void AppendLeafLine(std::string* out, size_t depth, const char* name, const char* text);
+void PutLeafLine(ByteSink* out, size_t depth, const char* name, const char* text);
 
 // The line of an end tag, "</name>".
-void AppendEndTagLine(std::string* out, size_t depth, const char* name);
+void PutEndTagLine(ByteSink* out, size_t depth, const char* name);
 
 #endif  // CFG2XCF_XML_XMLSERIALIZATION_H_

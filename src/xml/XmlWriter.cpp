@@ -1,5 +1,6 @@
 #include "xml/XmlWriter.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/AtomicStore.h"
@@ -20,44 +21,80 @@ XmlWriter::OpenElement& XmlWriter::Innermost() {
   return openElements_[openCount_ - 1];
 }
 
+void XmlWriter::FinishStartTag() {
+  if (!startTagOpen_) return;
+  openElements_[openCount_ - 1].attributesEnd = sink_.Size();
+  PutStartTagEnd(&sink_);
+  startTagOpen_ = false;
+}
+
+void XmlWriter::FlushAtTopLevel() {
+  if (openCount_ == 0) sink_.Flush();
+}
+
 void XmlWriter::AddComment(const char* text) {
-  AppendCommentLine(document_.Tail(), openCount_, text);
+  FinishStartTag();
+  PutCommentLine(&sink_, openCount_, text);
+  FlushAtTopLevel();
 }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  AppendLeafLine(document_.Tail(), openCount_, name, text);
+  FinishStartTag();
+  PutLeafLine(&sink_, openCount_, name, text);
+  FlushAtTopLevel();
 }
 
 void XmlWriter::BeginElement(const char* name) {
+  FinishStartTag();
   if (openCount_ == openElements_.size()) openElements_.emplace_back();
-  OpenElement& element = openElements_[openCount_];
-  element.name.assign(name != nullptr ? name : "");
-  element.attributes.clear();
-  element.childrenStart = document_.Size();
+  std::string& kept = openElements_[openCount_].name;
+  if (name == nullptr) name = "";
+  if (std::strcmp(kept.c_str(), name) != 0) kept.assign(name);
+  PutTagStart(&sink_, openCount_, name);
   ++openCount_;
+  startTagOpen_ = true;
 }
 
 void XmlWriter::EndElement() {
   const OpenElement& element = Innermost();
-  const size_t depth = openCount_ - 1;
-  if (document_.Size() == element.childrenStart) {
-    AppendEmptyTagLine(document_.Tail(), depth, element.name.c_str(), element.attributes);
+  if (startTagOpen_) {
+    PutEmptyTagEnd(&sink_);
   } else {
-    // Only now is the start tag complete: it goes in before the children.
-    std::string startTag;
-    AppendStartTagLine(&startTag, depth, element.name.c_str(), element.attributes);
-    document_.Insert(element.childrenStart, startTag);
-    AppendEndTagLine(document_.Tail(), depth, element.name.c_str());
+    PutEndTagLine(&sink_, openCount_ - 1, element.name.c_str());
   }
   --openCount_;
+  // The element around it, if any, had its start tag finished by this child.
+  startTagOpen_ = false;
+  FlushAtTopLevel();
 }
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
-  AppendAttribute(&Innermost().attributes, name, value);
+  OpenElement& element = Innermost();
+  if (startTagOpen_) {
+    PutAttribute(&sink_, name, value);
+    return;
+  }
+  // A start tag already followed by children: the attribute's bytes go in
+  // at its end.
+  sink_.Flush();
+  DocumentBuffer attribute;
+  ByteSink attributeSink(&attribute);
+  PutAttribute(&attributeSink, name, value);
+  attributeSink.Flush();
+  for (const std::string& segment : attribute.Segments()) {
+    document_.Insert(element.attributesEnd, segment);
+    element.attributesEnd += segment.size();
+  }
 }
 
 void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
-  AddAttribute(name, IntText(value).c_str());
+  if (startTagOpen_) {
+    PutIntAttribute(&sink_, name, value);
+    return;
+  }
+  char text[kIntTextMax + 1];
+  *WriteIntText(text, value) = '\0';
+  AddAttribute(name, text);
 }
 
 void XmlWriter::AddBoolAttribute(const char* name, uint8_t value) {
@@ -65,13 +102,20 @@ void XmlWriter::AddBoolAttribute(const char* name, uint8_t value) {
 }
 
 void XmlWriter::AddColorAttribute(const char* name, uint32_t colour) {
-  AddAttribute(name, ColorText(colour).c_str());
+  char text[kColorTextMax + 1];
+  *WriteColorText(text, colour) = '\0';
+  AddAttribute(name, text);
 }
 
 void XmlWriter::AddRectAttribute(const char* name, XmlRect rect) {
-  const std::string text = IntText(rect.left) + "," + IntText(rect.top) + "," +
-                           IntText(rect.right) + "," + IntText(rect.bottom);
-  AddAttribute(name, text.c_str());
+  char text[4 * (kIntTextMax + 1)];
+  char* end = text;
+  for (const int32_t value : {rect.left, rect.top, rect.right, rect.bottom}) {
+    if (end != text) *end++ = ',';
+    end = WriteIntText(end, value);
+  }
+  *end = '\0';
+  AddAttribute(name, text);
 }
 
 void XmlWriter::AddDoubleAttribute(const char* name, double value) {

@@ -8,6 +8,7 @@
 
 #include "platform/AtomicStore.h"
 #include "util/String.h"
+#include "xml/ByteSink.h"
 #include "xml/DocumentBuffer.h"
 
 // Four integers written as one attribute, in this order.
@@ -20,13 +21,12 @@ struct XmlRect {
 
 // Builds an XML document from top to bottom and stores it as one file.
 //
-// Only what can still change is kept as it was given: the open elements,
-// each with its name and attributes. An element's start tag is decided when
-// the element ends, so an attribute added after its children still goes
-// into it, and whether it is an empty-element tag is known then. Everything
-// else is kept as the bytes it will be stored as: a comment or a leaf at
-// once, an ended element with its whole subtree when it ends, each appended
-// after the bytes of the nodes before it at its level.
+// Every byte goes into the document as soon as it is known: a start tag
+// as it is begun, each attribute after it, a child's bytes after those. Of
+// an open element only its name is kept, for its end tag, and where its
+// start tag ends. Its start tag stays unfinished until a child comes, so an
+// element that ends without one gets an empty-element tag; an attribute
+// added after its children is inserted at the end of its start tag.
 //
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
 // element open (the document stays as it was), 2 when the document is
@@ -85,21 +85,33 @@ class XmlWriter {
   // An element begun and not yet ended.
   struct OpenElement {
     std::string name;
-    std::string attributes;    // in their byte form, in the order added
-    size_t childrenStart = 0;  // where the bytes of its children begin in document_
+    // Once its first child has finished its start tag: where the next
+    // attribute goes in document_, before that tag's ">".
+    size_t attributesEnd = 0;
   };
 
   OpenElement& Innermost();
+  // Before a child of the innermost open element: finishes that element's
+  // start tag, if it is still open to attributes at the document's end.
+  void FinishStartTag();
+  // After a node: all bytes go to document_ once no element is open.
+  void FlushAtTopLevel();
 
   String fileName_;
-  // The bytes of every ended top-level node, followed, for each open
-  // element from the outermost in, by the bytes of its children so far.
+  // The bytes of every node placed so far, the start tags of the open
+  // elements included: those in document_ followed by those sink_ still
+  // holds, which it flushes whenever no element is open and before an
+  // insertion.
   DocumentBuffer document_;
+  ByteSink sink_{&document_};
   // The first openCount_ are the open elements, outermost first; their
   // number is the depth of the next node placed. Records past them are
   // kept for the next elements, so that their texts' room is reused.
   std::vector<OpenElement> openElements_;
   size_t openCount_ = 0;
+  // Whether the innermost open element has no child yet, so that its start
+  // tag is the last bytes of the document, still without its end.
+  bool startTagOpen_ = false;
 };
 
 #endif  // CFG2XCF_XML_XMLWRITER_H_

@@ -87,8 +87,8 @@ TEST_F(ClientConfigMemoryTest, SaveXml) {
           EXPECT_TRUE(saved || run.failed);
         },
     });
-    EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
-    EXPECT_GT(swept.nthAndLater, 20);
+    EXPECT_GT(swept.onlyNth, 5);  // so many allocations could fail
+    EXPECT_GT(swept.nthAndLater, 5);
   }
 }
 
@@ -107,8 +107,8 @@ TEST_F(ClientConfigMemoryTest, BuildXml) {
         EXPECT_TRUE(built || run.failed);
       },
   });
-  EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
-  EXPECT_GT(swept.nthAndLater, 20);
+  EXPECT_GT(swept.onlyNth, 5);  // so many allocations could fail
+  EXPECT_GT(swept.nthAndLater, 5);
 }
 
 // Whatever allocation fails, the run ends normally, back in the folder it

@@ -88,6 +88,9 @@ TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFilesAndSaysWhyNot) {
     platform::OpenFailure failure;
     const platform::FileHandle file = native.OpenForReading(name, &identity, &failure);
     ASSERT_TRUE(file.IsOpen()) << name;
+    // Read in blocking mode, read-only: a read never reports "try again".
+    const int flags = fcntl(static_cast<int>(file.value), F_GETFL);
+    EXPECT_EQ(flags & (O_NONBLOCK | O_ACCMODE), O_RDONLY) << name;
     char bytes[8];
     size_t done = 0;
     EXPECT_EQ(native.Read(file, bytes, sizeof bytes, &done), platform::IoStatus::kOk);

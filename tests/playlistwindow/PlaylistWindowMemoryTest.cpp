@@ -153,8 +153,8 @@ TEST_F(PlaylistWindowMemoryTest, BuildXml) {
         EXPECT_TRUE(built || run.failed);
       },
   });
-  EXPECT_GT(swept.onlyNth, 10);
-  EXPECT_GT(swept.nthAndLater, 10);
+  EXPECT_GT(swept.onlyNth, 5);
+  EXPECT_GT(swept.nthAndLater, 5);
 }
 
 }  // namespace

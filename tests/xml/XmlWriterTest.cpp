@@ -90,6 +90,21 @@ TEST(XmlWriterTest, EscapingAndLineFeeds) {
             "</e>\r\n");
 }
 
+// Names are not escaped; only their line feeds become CR LF, in start,
+// end and leaf tags and in attribute names alike.
+TEST(XmlWriterTest, NamesKeepTheirBytesButLineFeeds) {
+  XmlWriter w("unused.xcf");
+  w.BeginElement("a\n&");
+  w.AddAttribute("b\n<", "v");
+  w.AddElement("c\n\n", "");
+  w.AddIntAttribute("\nd", 5);  // after a child: goes into the start tag
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<a\r\n& b\r\n<=\"v\" \r\nd=\"5\">\r\n"
+            " <c\r\n\r\n/>\r\n"
+            "</a\r\n&>\r\n");
+}
+
 TEST(XmlWriterTest, TreeShape) {
   XmlWriter w("unused.xcf");
   w.AddComment("one");
@@ -257,6 +272,34 @@ TEST(XmlWriterTest, ErrorTwoWhileNestedElementsAreOpenAndAfterOnlyTheInnerEnded)
   w.EndElement();
   EXPECT_TRUE(w.Finish());
   EXPECT_EQ(ReadFile("out.xcf"), "<!-- top -->\r\n<root>\r\n <inner/>\r\n</root>\r\n");
+}
+
+// Texts far longer than the few kilobytes the writer gathers before
+// handing them on, put early and late in a start tag and as a leaf's text,
+// keep every byte in its place and order.
+TEST(XmlWriterTest, LongTextsKeepTheirPlace) {
+  const std::string plain(10000, 'p');
+  std::string mixed;
+  std::string mixedEscaped;
+  for (int i = 0; i < 3000; ++i) {
+    mixed += "a&\n";
+    mixedEscaped += "a&amp;\r\n";
+  }
+  for (const size_t lateSize : {size_t{3}, size_t{5000}, size_t{3} << 20}) {
+    SCOPED_TRACE(lateSize);
+    const std::string late(lateSize, 'l');
+    XmlWriter w("unused.xcf");
+    w.BeginElement("root");
+    w.AddAttribute("early", plain.c_str());
+    w.AddElement("leaf", mixed.c_str());
+    w.AddComment(plain.c_str());
+    w.AddAttribute("late", late.c_str());
+    w.AddIntAttribute("n", -7);
+    w.EndElement();
+    EXPECT_TRUE(Document(w) == "<root early=\"" + plain + "\" late=\"" + late +
+                                   "\" n=\"-7\">\r\n <leaf>" + mixedEscaped +
+                                   "</leaf>\r\n <!-- " + plain + " -->\r\n</root>\r\n");
+  }
 }
 
 // A document of several megabytes, whose elements' children begin in one

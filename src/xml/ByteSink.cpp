@@ -1,0 +1,17 @@
+#include "xml/ByteSink.h"
+
+void ByteSink::Flush() {
+  if (stagedSize_ == 0) return;
+  out_->Tail()->append(staged_, stagedSize_);
+  stagedSize_ = 0;
+}
+
+void ByteSink::PutLarge(const char* bytes, size_t size) {
+  Flush();
+  if (size > sizeof staged_) {
+    out_->Tail()->append(bytes, size);
+  } else {
+    std::memcpy(staged_, bytes, size);
+    stagedSize_ = size;
+  }
+}
