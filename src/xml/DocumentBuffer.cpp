@@ -13,8 +13,9 @@ std::string* DocumentBuffer::Tail() {
   if (segments_.back().size() >= kSegmentBytes) {
     std::string segment;
     segment.reserve(kSegmentBytes + kSegmentSlack);
-    sizeBeforeLast_ += segments_.back().size();
+    const size_t fullSize = segments_.back().size();
     segments_.push_back(std::move(segment));
+    sizeBeforeLast_ += fullSize;  // only once the new segment is there
   }
   return &segments_.back();
 }

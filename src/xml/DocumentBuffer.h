@@ -11,7 +11,8 @@
 // an insertion copies all of it, and a large document never needs room for
 // itself twice: its segments are stored as they are.
 //
-// Operations throw std::bad_alloc when memory runs out.
+// Operations throw std::bad_alloc when memory runs out, leaving the bytes
+// as they were.
 class DocumentBuffer {
  public:
   DocumentBuffer() = default;
