@@ -1,6 +1,7 @@
 #include "xml/XmlWriter.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/AtomicStore.h"
@@ -15,6 +16,16 @@ constexpr int kElementStillOpen = 2;
 }  // namespace
 
 XmlWriter::XmlWriter(const char* fileName) { AssignText(&fileName_, fileName); }
+
+template <typename Put>
+void XmlWriter::Putting(Put put) {
+  try {
+    put();
+  } catch (...) {
+    broken_ = true;
+    throw;
+  }
+}
 
 XmlWriter::OpenElement& XmlWriter::Innermost() {
   if (openCount_ == 0) throw kNoElementOpen;
@@ -33,63 +44,73 @@ void XmlWriter::FlushAtTopLevel() {
 }
 
 void XmlWriter::AddComment(const char* text) {
-  FinishStartTag();
-  PutCommentLine(&sink_, openCount_, text);
-  FlushAtTopLevel();
+  Putting([&] {
+    FinishStartTag();
+    PutCommentLine(&sink_, openCount_, text);
+    FlushAtTopLevel();
+  });
 }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  FinishStartTag();
-  PutLeafLine(&sink_, openCount_, name, text);
-  FlushAtTopLevel();
+  Putting([&] {
+    FinishStartTag();
+    PutLeafLine(&sink_, openCount_, name, text);
+    FlushAtTopLevel();
+  });
 }
 
 void XmlWriter::BeginElement(const char* name) {
-  FinishStartTag();
-  if (openCount_ == openElements_.size()) openElements_.emplace_back();
-  std::string& kept = openElements_[openCount_].name;
-  if (name == nullptr) name = "";
-  if (std::strcmp(kept.c_str(), name) != 0) kept.assign(name);
-  PutTagStart(&sink_, openCount_, name);
-  ++openCount_;
-  startTagOpen_ = true;
+  Putting([&] {
+    FinishStartTag();
+    if (openCount_ == openElements_.size()) openElements_.emplace_back();
+    std::string& kept = openElements_[openCount_].name;
+    if (name == nullptr) name = "";
+    if (std::strcmp(kept.c_str(), name) != 0) kept.assign(name);
+    PutTagStart(&sink_, openCount_, name);
+    ++openCount_;
+    startTagOpen_ = true;
+  });
 }
 
 void XmlWriter::EndElement() {
   const OpenElement& element = Innermost();
-  if (startTagOpen_) {
-    PutEmptyTagEnd(&sink_);
-  } else {
-    PutEndTagLine(&sink_, openCount_ - 1, element.name.c_str());
-  }
-  --openCount_;
-  // The element around it, if any, had its start tag finished by this child.
-  startTagOpen_ = false;
-  FlushAtTopLevel();
+  Putting([&] {
+    if (startTagOpen_) {
+      PutEmptyTagEnd(&sink_);
+    } else {
+      PutEndTagLine(&sink_, openCount_ - 1, element.name.c_str());
+    }
+    --openCount_;
+    // The element around it, if any, had its start tag finished by this child.
+    startTagOpen_ = false;
+    FlushAtTopLevel();
+  });
 }
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
   OpenElement& element = Innermost();
-  if (startTagOpen_) {
-    PutAttribute(&sink_, name, value);
-    return;
-  }
-  // A start tag already followed by children: the attribute's bytes go in
-  // at its end.
-  sink_.Flush();
-  DocumentBuffer attribute;
-  ByteSink attributeSink(&attribute);
-  PutAttribute(&attributeSink, name, value);
-  attributeSink.Flush();
-  for (const std::string& segment : attribute.Segments()) {
-    document_.Insert(element.attributesEnd, segment);
-    element.attributesEnd += segment.size();
-  }
+  Putting([&] {
+    if (startTagOpen_) {
+      PutAttribute(&sink_, name, value);
+      return;
+    }
+    // A start tag already followed by children: the attribute's bytes go in
+    // at its end.
+    sink_.Flush();
+    DocumentBuffer attribute;
+    ByteSink attributeSink(&attribute);
+    PutAttribute(&attributeSink, name, value);
+    attributeSink.Flush();
+    for (const std::string& segment : attribute.Segments()) {
+      document_.Insert(element.attributesEnd, segment);
+      element.attributesEnd += segment.size();
+    }
+  });
 }
 
 void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
   if (startTagOpen_) {
-    PutIntAttribute(&sink_, name, value);
+    Putting([&] { PutIntAttribute(&sink_, name, value); });
     return;
   }
   char text[kIntTextMax + 1];
@@ -128,11 +149,13 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
 }
 
 void XmlWriter::WriteDocument(std::string* out) const {
+  if (broken_) throw std::bad_alloc();
   if (openCount_ != 0) throw kElementStillOpen;
   document_.AppendTo(out);
 }
 
 bool XmlWriter::Finish(platform::FolderSync folderSync, platform::StoreResult* result) {
+  if (broken_) throw std::bad_alloc();
   if (openCount_ != 0) throw kElementStillOpen;
   std::vector<platform::ByteRange> content;
   content.reserve(document_.Segments().size());

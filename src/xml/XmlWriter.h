@@ -31,8 +31,10 @@ struct XmlRect {
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
 // element open (the document stays as it was), 2 when the document is
 // written or finished with an element still open (nothing is written or
-// stored). Memory exhaustion throws std::bad_alloc; the writer is then good
-// only for destroying. Texts are NUL-terminated bytes; null counts as empty.
+// stored). Memory exhaustion throws std::bad_alloc; the writer then holds
+// part of a node and is good only for destroying: WriteDocument and Finish
+// throw std::bad_alloc again, writing and storing nothing. Texts are
+// NUL-terminated bytes; null counts as empty.
 //
 //   XmlWriter writer("out.xcf");
 //   writer.BeginElement("root"); writer.AddIntAttribute("n", 1); writer.EndElement();
@@ -90,6 +92,11 @@ class XmlWriter {
     size_t attributesEnd = 0;
   };
 
+  // Runs `put`, which puts bytes into the document; when it throws, the
+  // document may hold part of them, and the writer is marked broken.
+  template <typename Put>
+  void Putting(Put put);
+
   OpenElement& Innermost();
   // Before a child of the innermost open element: finishes that element's
   // start tag, if it is still open to attributes at the document's end.
@@ -112,6 +119,9 @@ class XmlWriter {
   // Whether the innermost open element has no child yet, so that its start
   // tag is the last bytes of the document, still without its end.
   bool startTagOpen_ = false;
+  // Whether a call ran out of memory part way: the document may then hold
+  // part of a node, so it is never written or stored.
+  bool broken_ = false;
 };
 
 #endif  // CFG2XCF_XML_XMLWRITER_H_
