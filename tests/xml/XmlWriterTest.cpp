@@ -274,6 +274,63 @@ TEST(XmlWriterTest, ErrorTwoWhileNestedElementsAreOpenAndAfterOnlyTheInnerEnded)
   EXPECT_EQ(ReadFile("out.xcf"), "<!-- top -->\r\n<root>\r\n <inner/>\r\n</root>\r\n");
 }
 
+// Null texts count as empty wherever a text or name is taken.
+TEST(XmlWriterTest, NullTextsAreEmpty) {
+  XmlWriter w("unused.xcf");
+  w.AddComment(nullptr);
+  w.BeginElement(nullptr);
+  w.AddAttribute(nullptr, nullptr);
+  w.AddElement("leaf", nullptr);
+  w.AddElement(nullptr, "t");
+  w.AddCharAttribute(nullptr, 'c');  // late, into the nameless start tag
+  w.EndElement();
+  EXPECT_EQ(Document(w),
+            "<!--  -->\r\n"
+            "< =\"\" =\"c\">\r\n"
+            " <leaf/>\r\n"
+            " <>t</>\r\n"
+            "</>\r\n");
+}
+
+// One space per level, also far deeper than the documents of the system
+// nest, with an attribute added late at every level on the way out.
+TEST(XmlWriterTest, DeepNestingIndentsOneSpacePerLevel) {
+  constexpr int kDepth = 70;
+  XmlWriter w("unused.xcf");
+  std::string opening;
+  std::string closing;
+  for (int depth = 0; depth < kDepth; ++depth) {
+    w.BeginElement("e");
+    opening += std::string(depth, ' ') + "<e d=\"" + std::to_string(depth) + "\">\r\n";
+  }
+  w.AddElement("leaf", "x");
+  for (int depth = kDepth - 1; depth >= 0; --depth) {
+    w.AddIntAttribute("d", depth);
+    w.EndElement();
+    closing += std::string(depth, ' ') + "</e>\r\n";
+  }
+  EXPECT_TRUE(Document(w) == opening + std::string(kDepth, ' ') + "<leaf>x</leaf>\r\n" + closing);
+}
+
+// Names longer than the writer gathers before handing bytes on, with line
+// feeds in them, in start, end, empty-element and leaf tags and as
+// attribute names put early and late.
+TEST(XmlWriterTest, LongNamesKeepTheirPlace) {
+  const std::string name = std::string(5000, 'n') + "\n" + std::string(5000, 'm');
+  const std::string written = std::string(5000, 'n') + "\r\n" + std::string(5000, 'm');
+  XmlWriter w("unused.xcf");
+  w.BeginElement(name.c_str());
+  w.AddAttribute(name.c_str(), "early");
+  w.BeginElement(name.c_str());
+  w.EndElement();
+  w.AddElement(name.c_str(), "t");
+  w.AddAttribute(name.c_str(), "late");
+  w.EndElement();
+  EXPECT_TRUE(Document(w) == "<" + written + " " + written + "=\"early\" " + written +
+                                 "=\"late\">\r\n <" + written + "/>\r\n <" + written + ">t</" +
+                                 written + ">\r\n</" + written + ">\r\n");
+}
+
 // Texts far longer than the few kilobytes the writer gathers before
 // handing them on, put early and late in a start tag and as a leaf's text,
 // keep every byte in its place and order.
