@@ -43,17 +43,18 @@ void BuildDocument(XmlWriter* w) {
 }
 
 const std::string& Expected() {
-  static const std::string expected = "<!-- first -->\r\n"
-                                      "<root version=\"1\" late=\"0.500000\">\r\n"
-                                      " <group n=\"-3\" late=\"a&amp;b\">\r\n"
-                                      "  <text>" +
-                                      kLongText +
-                                      "</text>\r\n"
-                                      "  <!-- inner -->\r\n"
-                                      "  <empty/>\r\n"
-                                      " </group>\r\n"
-                                      "</root>\r\n"
-                                      "<after/>\r\n";
+  static const std::string expected =
+      "<!-- first -->\r\n"
+      "<root version=\"1\" late=\"0.500000\">\r\n"
+      " <group n=\"-3\" late=\"a&amp;b\">\r\n"
+      "  <text>" +
+      kLongText +
+      "</text>\r\n"
+      "  <!-- inner -->\r\n"
+      "  <empty/>\r\n"
+      " </group>\r\n"
+      "</root>\r\n"
+      "<after/>\r\n";
   return expected;
 }
 
