@@ -31,7 +31,7 @@ struct XmlRect {
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
 // element open (the document stays as it was), 2 when the document is
 // written or finished with an element still open (nothing is written or
-// stored). Memory exhaustion throws std::bad_alloc; the writer then holds
+// stored). Memory exhaustion throws std::bad_alloc; the writer may then hold
 // part of a node and is good only for destroying: WriteDocument and Finish
 // throw std::bad_alloc again, writing and storing nothing. Texts are
 // NUL-terminated bytes; null counts as empty.
