@@ -63,8 +63,6 @@ class LegacyStream {
   // writing it meanwhile would have given a mix of two versions). A reader
   // reports success only when this holds at its end.
   bool ReadIntact() const;
-  // The file that was opened, as it was then (size -1 when none was).
-  const platform::FileIdentity& Identity() const { return identity_; }
 
   // Reads as many bytes as `signature` has (without its NUL) and compares
   // them; false for a short file or any differing byte.
