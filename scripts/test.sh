@@ -83,8 +83,12 @@ if run mingw cmake --preset mingw && run mingw cmake --build --preset mingw -j "
   run mingw-tests cmake --preset mingw-tests &&
   run mingw-tests cmake --build --preset mingw-tests -j "$jobs"; then
   built=$((SECONDS - started))
+  # Now and then, with many programs starting at once, Wine ends one with
+  # status 1 before it reaches main (no output at all): a test that fails
+  # runs once more, and only a second failure counts.
   run mingw-tests tests/windows/wine_session.sh \
-    ctest --preset mingw-tests -j "$jobs" --no-tests=error --verbose || failed=true
+    ctest --preset mingw-tests -j "$jobs" --no-tests=error --verbose --repeat until-pass:2 ||
+    failed=true
   echo "=== mingw: built in $built s (converter and tests), tested under Wine in $((SECONDS - started - built)) s"
   summarise_tests
   compared=$SECONDS
