@@ -11,9 +11,11 @@ set -euo pipefail
 
 case ${1:-all} in
   converter) packages=(cmake ninja-build g++) ;;
+  release) packages=(cmake ninja-build g++ g++-mingw-w64-x86-64 wine64 wine lintian zip unzip
+    xz-utils groff-base) ;;
   all) packages=(cmake ninja-build g++ clang googletest libxml2-utils libbenchmark-dev
     g++-mingw-w64-x86-64 wine64 wine) ;;
-  *) echo "usage: $0 [converter|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [converter|release|all]" >&2; exit 2 ;;
 esac
 
 as_root=()

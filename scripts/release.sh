@@ -19,6 +19,8 @@
 # Usage: scripts/release.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# CMake finds the presets in the current folder.
+cd "$root"
 if [ $# -ne 0 ]; then
   echo "usage: $0   (builds the release artifacts into dist/)" >&2
   exit 2
@@ -42,7 +44,7 @@ stage=$root/build/dist-stage
 build() {
   local log=$root/build/$1.log
   mkdir -p "$root/build"
-  if ! { cmake --preset "$1" --fresh -S "$root" && cmake --build --preset "$1"; } >"$log" 2>&1; then
+  if ! { cmake --preset "$1" --fresh && cmake --build --preset "$1"; } >"$log" 2>&1; then
     echo "release.sh: building $1 failed:" >&2
     grep -A 20 -E '^(FAILED: |CMake Error)' "$log" | head -n 60 >&2 || tail -n 40 "$log" >&2
     exit 1
