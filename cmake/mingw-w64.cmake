@@ -10,6 +10,9 @@ set(mingw_prefix x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
+# What `cmake --install --strip` runs: MinGW-w64's strip (the host's may not
+# know the PE format), through a script that keeps the build time out.
+set(CMAKE_STRIP ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-strip.sh)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -17,7 +20,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The same sources give the same program wherever and whenever they are
+# built: the linker stamps no build time into the PE header, and paths in
+# the source and build trees (in __FILE__, which assert messages print, and
+# in debug information) are written relative to their tree, as ./<path> and
+# build/<path>. The build tree's map comes last, so that it wins for a
+# build tree inside the source tree. The quotes keep a path with spaces one
+# argument.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(path_maps "'-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.' '-ffile-prefix-map=${CMAKE_BINARY_DIR}=build'")
+set(CMAKE_C_FLAGS_INIT ${path_maps})
+set(CMAKE_CXX_FLAGS_INIT ${path_maps})
 
 # WINEDEBUG=-all keeps Wine's own messages out of the programs' output.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEDEBUG=-all /usr/lib/wine/wine64)
