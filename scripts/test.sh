@@ -131,23 +131,23 @@ run() {
   return "$status"
 }
 
-# build PRESET [BUILD-ARGUMENT...]: configures and builds the preset; when
-# either fails, prints the errors and records what failed.
-build() {
-  local preset=$1
-  shift
-  if ! run cmake --preset "$preset"; then
-    problem="configuring $preset"
-  elif ! run cmake --build --preset "$preset" -j "$jobs" "$@"; then
-    problem="building $preset"
-  else
-    built_at=$SECONDS
-    return 0
-  fi
+# step_failed WHAT: records that WHAT, the last command run, failed and
+# prints its errors; fails.
+step_failed() {
+  problem=$1
   echo "$problem FAILED (from $log:$output_line):"
   { grep -E -A 20 '^(FAILED: |CMake Error)' "$step" || tail -n 20 "$step"; } | head -n 60 |
     sed 's/^/    /'
   return 1
+}
+
+# build PRESET [BUILD-ARGUMENT...]: configures and builds the preset.
+build() {
+  local preset=$1
+  shift
+  run cmake --preset "$preset" || step_failed "configuring $preset" || return
+  run cmake --build --preset "$preset" -j "$jobs" "$@" || step_failed "building $preset" || return
+  built_at=$SECONDS
 }
 
 # test_output NUMBER: the output of a test of the last verbose ctest run.
@@ -224,24 +224,29 @@ stage_clang_asan() { build clang-asan && test_preset clang-asan; }
 
 stage_fuzz() { build clang-fuzz && test_preset clang-fuzz; }
 
-# The Windows converter (preset mingw, what users get) and the tests
-# (preset mingw-tests) run under Wine, in a fresh Wine session each.
+# The Windows converter (preset mingw, installed as users get it) and the
+# tests (preset mingw-tests) run under Wine, in a fresh Wine session each.
 stage_windows() {
+  local shipped=$PWD/build/mingw-install
   build mingw && build mingw-tests || return
   if [ -z "$linux_converter" ]; then
     build release --target cfg2xcf || return
     linux_converter=$PWD/build/release/bin/cfg2xcf
   fi
+  # The converter checked is the one users get: installed, stripped.
+  rm -rf "$shipped"
+  run cmake --install build/mingw --strip --prefix "$shipped" ||
+    step_failed "installing the mingw build" || return
   # Now and then, with many programs starting at once, Wine ends one with
   # status 1 before it reaches main (no output at all): a test that fails
   # runs once more, and only a second failure counts.
   run tests/windows/wine_session.sh \
     ctest --preset mingw-tests -j "$jobs" --no-tests=error --verbose --repeat until-pass:2
   summarise_tests $?
-  check check_executable.sh bash tests/windows/check_executable.sh build/mingw/bin/cfg2xcf.exe \
+  check check_executable.sh bash tests/windows/check_executable.sh "$shipped/bin/cfg2xcf.exe" \
     "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/mingw/CMakeCache.txt)"
   check compare_with_linux.sh env CFG2XCF_LINUX="$linux_converter" \
-    CFG2XCF_WINDOWS="$PWD/build/mingw/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
+    CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
     tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
 }
 
