@@ -34,8 +34,7 @@ fi
 runs=${BENCH_RUNS:-5}
 
 "$root/scripts/install-deps.sh" converter
-[ -f "$root/build/release/CMakeCache.txt" ] || cmake --preset release -S "$root" >/dev/null
-cmake --build --preset release --target cfg2xcf FileWorkFloor MeasuredRun >/dev/null
+"$root/scripts/build-preset.sh" release cfg2xcf FileWorkFloor MeasuredRun
 bin=$root/build/release/bin
 converter=$bin/cfg2xcf
 floor=$bin/FileWorkFloor

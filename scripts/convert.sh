@@ -19,10 +19,7 @@ if [ $# -eq 1 ] && ! [ -d "$1" ]; then
 fi
 
 "$root/scripts/install-deps.sh" converter
-# Configured once; later builds rerun CMake themselves when a CMakeLists.txt
-# changed.
-[ -f "$root/build/release/CMakeCache.txt" ] || cmake --preset release -S "$root" >/dev/null
-cmake --build --preset release --target cfg2xcf >/dev/null
+"$root/scripts/build-preset.sh" release cfg2xcf
 converter=$root/build/release/bin/cfg2xcf
 
 if [ $# -eq 1 ]; then

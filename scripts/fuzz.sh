@@ -15,7 +15,7 @@ if [ $# -ne 2 ] || ! [[ " $targets " == *" $1 "* ]] || ! [[ $2 =~ ^[0-9]+$ ]]; t
 fi
 target=$1 seconds=$2
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tests
 cmake --preset clang-fuzz -S "$root" >/dev/null
 cmake --build --preset clang-fuzz --target "fuzz_$target" >/dev/null
 exec bash "$root/tests/fuzz/run_fuzzer.sh" "$root/build/clang-fuzz/tests/fuzz/fuzz_$target" \

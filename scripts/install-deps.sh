@@ -1,31 +1,53 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, if any is missing. Needs root
 # (or sudo) only when something must be installed.
-# Usage: scripts/install-deps.sh [converter|all]
-#   converter: what building the converter alone needs (cmake, Ninja, g++).
-#   all (the default): also what the tests, the sanitizer and fuzz builds and
-#     the benchmarks need: clang with the sanitizer and libFuzzer runtime of
-#     its own version, GoogleTest, xmllint and Google Benchmark; and the
-#     MinGW-w64 cross compiler with Wine for the Windows build and its check.
+# Usage: scripts/install-deps.sh [GROUP...]
+#   Every group includes what building the converter needs (cmake, Ninja,
+#   g++); with no GROUP, all of them.
+#   converter: that alone.
+#   tests: the g++, sanitizer and fuzz builds with their tests and the
+#     benchmarks: clang with the sanitizer and libFuzzer runtime of its own
+#     version, GoogleTest, xmllint, Google Benchmark and groff (which checks
+#     the manual page).
+#   windows: the Windows executable and its tests: the MinGW-w64 cross
+#     compiler, GoogleTest's sources (built for Windows) and Wine to run them.
+#   release: the release artifacts and their checks: lintian,
+#     dpkg-dev, binutils, zip, unzip, xz-utils, and the MinGW-w64 cross
+#     compiler with Wine for the Windows zip.
+#   all: every group.
 set -euo pipefail
 
-case ${1:-all} in
-  converter) packages=(cmake ninja-build g++) ;;
-  release) packages=(cmake ninja-build g++ g++-mingw-w64-x86-64 wine64 wine lintian zip unzip
-    xz-utils groff-base) ;;
-  all) packages=(cmake ninja-build g++ clang googletest libxml2-utils libbenchmark-dev
-    g++-mingw-w64-x86-64 wine64 wine) ;;
-  *) echo "usage: $0 [converter|release|all]" >&2; exit 2 ;;
-esac
+packages=(cmake ninja-build g++)
+# add_group GROUP: adds the packages of the group beyond the converter's;
+# fails for an unknown group.
+add_group() {
+  case $1 in
+    converter) ;;
+    tests) packages+=(clang googletest libxml2-utils libbenchmark-dev groff-base) ;;
+    windows) packages+=(g++-mingw-w64-x86-64 googletest wine64 wine) ;;
+    release) packages+=(lintian zip unzip xz-utils g++-mingw-w64-x86-64 wine64 wine
+      dpkg-dev binutils) ;;
+    all) add_group tests && add_group windows && add_group release ;;
+    *) return 1 ;;
+  esac
+}
+
+for group in "${@:-all}"; do
+  if ! add_group "$group"; then
+    echo "usage: $0 [converter|tests|windows|release|all]..." >&2
+    exit 2
+  fi
+done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 updated=false
 
-# install_missing PACKAGE...: installs those of the packages that are not installed.
+# install_missing PACKAGE...: installs those of the packages that are not
+# installed (each once, however often it is named).
 install_missing() {
   local package missing=()
-  for package in "$@"; do
+  for package in $(printf '%s\n' "$@" | sort -u); do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done
@@ -40,7 +62,7 @@ install_missing() {
 }
 
 install_missing "${packages[@]}"
-[ "${1:-all}" = all ] || exit 0
+[[ " ${packages[*]} " == *" clang "* ]] || exit 0
 
 # The sanitizer and libFuzzer runtime must be the one of the clang that
 # compiles, which the default clang package picks.

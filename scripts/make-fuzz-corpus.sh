@@ -4,7 +4,7 @@
 # found-*) stay.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tests
 cmake --preset gcc -S "$root" >/dev/null
 cmake --build --preset gcc --target make_fuzz_corpus >/dev/null
 corpus="$root/tests/fuzz/corpus"

@@ -3,7 +3,7 @@
 # file writer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" tests
 cmake --preset gcc -S "$root" >/dev/null
 cmake --build --preset gcc --target make_sample_folder >/dev/null
 rm -rf "$root/sample"

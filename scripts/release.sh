@@ -39,18 +39,6 @@ maintainer=${CFG2XCF_MAINTAINER:-the cfg2xcf authors <cfg2xcf@example.org>}
 dist=$root/dist
 stage=$root/build/dist-stage
 
-# build PRESET: a fresh configuration and build of the preset, whose output
-# is shown only when it fails.
-build() {
-  local log=$root/build/$1.log
-  mkdir -p "$root/build"
-  if ! { cmake --preset "$1" --fresh && cmake --build --preset "$1"; } >"$log" 2>&1; then
-    echo "release.sh: building $1 failed:" >&2
-    grep -A 20 -E '^(FAILED: |CMake Error)' "$log" | head -n 60 >&2 || tail -n 40 "$log" >&2
-    exit 1
-  fi
-}
-
 # install_tree PRESET PREFIX: what the preset's build installs, stripped,
 # below PREFIX, with permissions and times normalised.
 install_tree() {
@@ -69,8 +57,8 @@ tar_gz() {
     --mtime="@$SOURCE_DATE_EPOCH" --format=gnu -cf - . | gzip -9n >"$3"
 }
 
-build dist-linux
-build dist-windows
+"$root/scripts/build-preset.sh" --fresh dist-linux
+"$root/scripts/build-preset.sh" --fresh dist-windows
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/dist-linux/CMakeCache.txt")
 [ -n "$version" ] || { echo "release.sh: no project version in the build" >&2; exit 1; }
 rm -rf "$dist" "$stage"
