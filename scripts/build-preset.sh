@@ -35,10 +35,8 @@ quietly() {
 
 # CMake finds the presets in the current folder.
 cd "$root"
-# Configured once; later builds rerun CMake themselves when a CMakeLists.txt
-# changed. A configuration that failed wrote no build.ninja, so it is tried
-# again.
-if [ ${#fresh[@]} -gt 0 ] || ! [ -f "build/$preset/build.ninja" ]; then
-  quietly "configuring the preset $preset" cmake --preset "$preset" "${fresh[@]}"
-fi
+# Configured every time, which costs little when nothing changed, so that a
+# build folder configured by an older version of the presets takes the
+# present ones.
+quietly "configuring the preset $preset" cmake --preset "$preset" "${fresh[@]}"
 quietly "building the preset $preset${*:+ (targets $*)}" cmake --build --preset "$preset" "${targets[@]}"

@@ -10,10 +10,12 @@
 #     version, GoogleTest, xmllint, Google Benchmark and groff (which checks
 #     the manual page).
 #   windows: the Windows executable and its tests: the MinGW-w64 cross
-#     compiler, GoogleTest's sources (built for Windows) and Wine to run them.
-#   release: the release artifacts and their checks: lintian,
-#     dpkg-dev, binutils, zip, unzip, xz-utils, and the MinGW-w64 cross
-#     compiler with Wine for the Windows zip.
+#     compiler, GoogleTest's sources (built for Windows), Wine to run them
+#     and xmllint for the executable's manifest.
+#   release: the release artifacts and their checks: the MinGW-w64 cross
+#     compiler for the Windows zip, zip and unzip, binutils, git (the
+#     release's time is its last commit's), lintian, and Wine and xmllint
+#     to check the zipped executable.
 #   all: every group.
 set -euo pipefail
 
@@ -24,9 +26,9 @@ add_group() {
   case $1 in
     converter) ;;
     tests) packages+=(clang googletest libxml2-utils libbenchmark-dev groff-base) ;;
-    windows) packages+=(g++-mingw-w64-x86-64 googletest wine64 wine) ;;
-    release) packages+=(lintian zip unzip xz-utils g++-mingw-w64-x86-64 wine64 wine
-      dpkg-dev binutils) ;;
+    windows) packages+=(g++-mingw-w64-x86-64 googletest wine64 wine libxml2-utils) ;;
+    release) packages+=(lintian zip unzip g++-mingw-w64-x86-64 wine64 wine libxml2-utils
+      binutils git) ;;
     all) add_group tests && add_group windows && add_group release ;;
     *) return 1 ;;
   esac

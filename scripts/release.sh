@@ -19,8 +19,6 @@
 # Usage: scripts/release.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# CMake finds the presets in the current folder.
-cd "$root"
 if [ $# -ne 0 ]; then
   echo "usage: $0   (builds the release artifacts into dist/)" >&2
   exit 2
@@ -47,7 +45,7 @@ install_tree() {
   normalise "$2"
 }
 normalise() {
-  chmod -R u+rwX,go+rX,go-w "$1"
+  chmod -R u=rwX,go=rX,ug-s "$1"
   find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
 
@@ -59,8 +57,7 @@ tar_gz() {
 
 "$root/scripts/build-preset.sh" --fresh dist-linux
 "$root/scripts/build-preset.sh" --fresh dist-windows
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/dist-linux/CMakeCache.txt")
-[ -n "$version" ] || { echo "release.sh: no project version in the build" >&2; exit 1; }
+version=$("$root/scripts/project-version.sh" "$root/build/dist-linux")
 rm -rf "$dist" "$stage"
 mkdir -p "$dist" "$stage"
 
@@ -86,9 +83,16 @@ gzip -9n <"$doc/CHANGELOG.md" >"$doc/changelog.gz"
 rm "$doc/CHANGELOG.md" "$doc/LICENSE"
 mkdir -p "$deb/DEBIAN"
 (cd "$deb" && find usr -type f | sort | xargs md5sum) >"$deb/DEBIAN/md5sums"
-sed -e "s/@VERSION@/$version/" -e "s/@MAINTAINER@/$maintainer/" \
-  -e "s/@INSTALLED_SIZE@/$(du -sk --apparent-size "$deb/usr" | cut -f 1)/" \
-  "$root/packaging/deb/control.in" >"$deb/DEBIAN/control"
+# Installed-Size counts KiB as dpkg does: each file's size rounded up, and 1
+# for each folder, whatever the file system the package was built on.
+installed_size=$(find "$deb/usr" -printf '%y %s\n' |
+  awk '{ total += $1 == "d" ? 1 : int(($2 + 1023) / 1024) } END { print total }')
+VERSION=$version MAINTAINER=$maintainer INSTALLED_SIZE=$installed_size awk '
+  { while (match($0, /@[A-Z_]+@/)) {
+      name = substr($0, RSTART + 1, RLENGTH - 2)
+      $0 = substr($0, 1, RSTART - 1) ENVIRON[name] substr($0, RSTART + RLENGTH)
+    }
+    print }' "$root/packaging/deb/control.in" >"$deb/DEBIAN/control"
 normalise "$deb"
 dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$deb" \
   "$dist/cfg2xcf_${version}_amd64.deb" >/dev/null

@@ -244,20 +244,14 @@ stage_windows() {
     ctest --preset mingw-tests -j "$jobs" --no-tests=error --verbose --repeat until-pass:2
   summarise_tests $?
   check check_executable.sh bash tests/windows/check_executable.sh "$shipped/bin/cfg2xcf.exe" \
-    "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/mingw/CMakeCache.txt)"
+    "$(scripts/project-version.sh build/mingw)"
   check compare_with_linux.sh env CFG2XCF_LINUX="$linux_converter" \
     CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
     tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
 }
 
 stage_release() {
-  local script=tests/release/release_test.sh
-  if ! [ -f "$script" ]; then
-    problem="$script is missing"
-    echo "$problem: there is no release test to run" | tee -a "$log"
-    return
-  fi
-  check release_test.sh bash "$script"
+  check release_test.sh bash tests/release/release_test.sh
 }
 
 # The verdict's parts: each stage that passed, and each that failed with

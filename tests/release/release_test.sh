@@ -11,9 +11,10 @@
 # folder, which must give byte-identical artifacts.
 #
 # CFG2XCF_REFERENCE names the build tree's converter to compare with; by
-# default the gcc preset's, else the one the release built before stripping.
+# default the release preset's, built (or brought up to date) for it.
 # Usage: tests/release/release_test.sh
 set -euo pipefail
+export LC_ALL=C
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
@@ -22,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 "$root/scripts/release.sh"
 dist=$root/dist
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/dist-linux/CMakeCache.txt")
+version=$("$root/scripts/project-version.sh" "$root/build/dist-linux")
 tarball=cfg2xcf-$version-linux-x86_64.tar.gz
 package=cfg2xcf_${version}_amd64.deb
 zip=cfg2xcf-$version-windows-x86_64.zip
@@ -88,13 +89,20 @@ from_deb=$work/deb/usr/bin/cfg2xcf
 exe=$work/zip/${zip%.zip}/cfg2xcf.exe
 cmp -s "$from_tar" "$from_deb" || fail "the tarball's and the package's converters differ"
 [ "$("$from_deb" --version)" = "cfg2xcf $version" ] || fail "--version: $("$from_deb" --version)"
-sections=$(objdump -h "$from_deb" | awk '$2 ~ /^\.(debug|symtab)/ {print $2}')
+# Stripped, and static: no interpreter, no shared library needed.
+sections=$(readelf -SW "$from_deb" | grep -oE '\.(debug[a-z_]*|symtab)' || true)
 [ -z "$sections" ] || fail "the Linux converter is not stripped: $sections"
+dynamic=$(readelf -lW "$from_deb" | grep -E 'INTERP|Requesting program interpreter' || true)
+dynamic+=$(readelf -dW "$from_deb" | grep NEEDED || true)
+[ -z "$dynamic" ] || fail "the Linux converter is not static: $dynamic"
 gzip -dc "$work/deb/usr/share/man/man1/cfg2xcf.1.gz" | cmp -s - "$work/tar/${tarball%.tar.gz}/share/man/man1/cfg2xcf.1" ||
   fail "the manual pages of the tarball and the package differ"
 
-reference=${CFG2XCF_REFERENCE:-$root/build/gcc/src/cfg2xcf}
-[ -x "$reference" ] || reference=$root/build/dist-linux/src/cfg2xcf
+reference=${CFG2XCF_REFERENCE:-}
+if [ -z "$reference" ]; then
+  "$root/scripts/build-preset.sh" release cfg2xcf
+  reference=$root/build/release/bin/cfg2xcf
+fi
 # convert_sample NAME CONVERTER: a copy of sample/ converted in
 # $work/sample-NAME; the converter must exit 0 and print nothing.
 convert_sample() {

@@ -11,12 +11,11 @@
 #   with its caller's rights (asInvoker, no UI access) and names Windows 10
 #   among the systems it supports.
 # The resources are read back with windres, as resource script text.
-# Usage: tests/windows/check_executable.sh CFG2XCF_EXE [VERSION]
-# VERSION (for example 1.0.0) defaults to $CFG2XCF_VERSION.
+# Usage: tests/windows/check_executable.sh CFG2XCF_EXE VERSION
 set -euo pipefail
 exe=${1:?path of cfg2xcf.exe}
-version=${2:-${CFG2XCF_VERSION:-}}
-[ -n "$version" ] || { echo "usage: $0 CFG2XCF_EXE VERSION (or set CFG2XCF_VERSION)" >&2; exit 2; }
+version=${2:-}
+[ -n "$version" ] || { echo "usage: $0 CFG2XCF_EXE VERSION" >&2; exit 2; }
 fail() { echo "FAIL: $exe: $*" >&2; exit 1; }
 command -v xmllint >/dev/null || { echo "$0: needs xmllint (package libxml2-utils)" >&2; exit 2; }
 
