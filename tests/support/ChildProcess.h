@@ -13,10 +13,11 @@
 // management calls (mmap, munmap, mremap, mprotect, madvise, brk) are not
 // counted: killing the program there leaves the same files as killing it at
 // the next counted call. Counting starts at the first call that names a
-// relative path, where the program's work in its folder begins: the calls
-// before it load the program and start its runtime, and their number varies
-// from run to run (a sanitizer's runtime reads /proc files in as many
-// pieces as their length takes), while the calls of the work do not.
+// relative path, where the program's work in its folder begins, so that a
+// number names the same step of that work from run to run: the calls before
+// it load the program and start its runtime, and their number varies (a
+// sanitizer's runtime reads /proc files in as many pieces as their length
+// takes).
 //
 // Linux only: ptrace with a seccomp filter that stops the program at the
 // calls it counts, and PTRACE_GET_SYSCALL_INFO (Linux 5.3 or later).
