@@ -19,4 +19,5 @@ target=$1 seconds=$2
 cmake --preset clang-fuzz -S "$root" >/dev/null
 cmake --build --preset clang-fuzz --target "fuzz_$target" >/dev/null
 exec bash "$root/tests/fuzz/run_fuzzer.sh" "$root/build/clang-fuzz/tests/fuzz/fuzz_$target" \
-  "$root/tests/fuzz/corpus/$target" "$seconds" "$root/build/clang-fuzz/fuzz-runs/$target"
+  "$root/tests/fuzz/corpus/$target" -max_total_time="$seconds" \
+  "$root/build/clang-fuzz/fuzz-runs/$target"

@@ -20,7 +20,7 @@ always in this order:
   clang-asan  the same with clang++, AddressSanitizer and
               UndefinedBehaviorSanitizer (preset clang-asan)
   fuzz        the libFuzzer programs (preset clang-fuzz), each run from a copy
-              of its stored corpus for a bounded while; a finding fails
+              of its stored corpus through a fixed number of inputs; a finding fails
   windows     cfg2xcf.exe and the tests cross-built with MinGW-w64 (presets
               mingw and mingw-tests); the tests run under Wine, where a test
               that fails runs once more; cfg2xcf.exe must be a GUI program

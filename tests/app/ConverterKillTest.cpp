@@ -1,16 +1,18 @@
 // The built converter, killed with SIGKILL at many points of a pass over a
-// client folder with a few hundred presets, never loses or damages a settings
-// file, and a later run finishes the job.
+// client folder with sixty presets, never loses or damages a settings file,
+// and a later run finishes the job.
 //
-// A kill point is the number of a system call: the converter is traced and
-// killed as it enters that call, so each point is repeatable and independent
-// of timing. The points cover every call of the first conversions (the client
-// configuration with its deletion, the change into the preset folder and its
-// listing, the documents of the first three presets), every call from the
-// last preset document's rename through the folder sync to the deletion of
-// the third preset's legacy file, and every few calls over the rest of the
-// pass, with a prime stride, so that they fall at every step of a preset's
-// conversion in turn.
+// A kill point is the number of a system call, counted from the pass's first
+// call: the converter is traced and killed as it enters that call, so each
+// point is repeatable and independent of timing. The points cover every call
+// of the first conversions (the client configuration with its deletion, the
+// change into the preset folder and its listing, the documents of the first
+// three presets), every call from the last preset document's rename through
+// the folder sync to the deletion of the third preset's legacy file, and
+// every few calls over the rest of the pass, with a prime stride larger than
+// the calls of one preset's conversion, so that they fall at each of its
+// steps in turn. The work is bounded by the folder and the points, some 150
+// runs killed and as many reruns.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,10 +43,10 @@ namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 const char kNotAFile[] = "<not a regular file>";
 
-constexpr int kPresets = 250;
+constexpr int kPresets = 60;
 // The presets whose every system call is a kill point.
 constexpr int kDenselySweptPresets = 3;
-// Kill points spread over the rest of the pass.
+// At most this many kill points spread over the rest of the pass.
 constexpr uint64_t kSpreadKillPoints = 100;
 
 // ---------------------------------------------------------------------------
@@ -190,9 +192,9 @@ std::string DocumentName(std::string path) {
   return path;
 }
 
-// The kill points for a run whose calls were `calls`.
+// The kill points for a run whose calls were `calls`, numbered from the
+// pass's first call (1).
 struct Sweep {
-  uint64_t passStart = 0;     // the pass's first call: its first on a relative path (jarvui.cfg)
   uint64_t storesEnd = 0;     // the rename of the last densely swept preset's document
   uint64_t deletesBegin = 0;  // the rename of the last preset's document, before the folder sync
   uint64_t denseEnd = 0;      // the deletion of the last densely swept preset's legacy file
@@ -208,19 +210,20 @@ bool IsPrime(uint64_t n) {
   return n >= 2;
 }
 
-// Every call from the pass's start to storesEnd and from deletesBegin to
-// denseEnd, every stride-th call in between and after, then the last. The
-// calls before the pass load the program.
+// Every call to storesEnd and from deletesBegin to denseEnd, every stride-th
+// call in between and after, then the last. The stride is a prime larger
+// than the calls that store one preset, so that the points between the
+// dense ranges fall at each step of a preset's conversion in turn.
 Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
   Sweep sweep;
-  int renames = 0, deletions = 0;
+  int renames = 0, deletions = 0, stored = 0;
   for (const SystemCall& call : calls) {
-    if (sweep.passStart == 0 && !call.path.empty() && call.path[0] != '/') {
-      sweep.passStart = call.number;
-    }
     if (call.name.rfind("rename", 0) == 0) {
       if (++renames == 1 + kDenselySweptPresets) sweep.storesEnd = call.number;
-      if (deletions < 2) sweep.deletesBegin = call.number;
+      if (deletions < 2) {
+        sweep.deletesBegin = call.number;
+        stored = renames;
+      }
     }
     const bool deletion = call.name.rfind("unlink", 0) == 0 && call.path.size() > 4 &&
                           call.path.compare(call.path.size() - 4, 4, ".cfg") == 0;
@@ -229,11 +232,15 @@ Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
       break;
     }
   }
-  if (sweep.passStart == 0 || sweep.storesEnd == 0 || sweep.denseEnd == 0) return sweep;
+  if (sweep.storesEnd == 0 || sweep.denseEnd == 0 || stored <= 1 + kDenselySweptPresets) {
+    return sweep;
+  }
   sweep.last = calls.size();
-  sweep.stride = std::max<uint64_t>(2, (sweep.last - sweep.storesEnd) / kSpreadKillPoints);
+  const uint64_t callsPerStore = (sweep.deletesBegin - sweep.storesEnd) /
+                                 static_cast<uint64_t>(stored - 1 - kDenselySweptPresets);
+  sweep.stride = std::max(callsPerStore + 1, (sweep.last - sweep.storesEnd) / kSpreadKillPoints);
   while (!IsPrime(sweep.stride)) ++sweep.stride;
-  for (uint64_t n = sweep.passStart; n <= sweep.storesEnd; ++n) sweep.points.push_back(n);
+  for (uint64_t n = 1; n <= sweep.storesEnd; ++n) sweep.points.push_back(n);
   for (uint64_t n = sweep.storesEnd + sweep.stride; n < sweep.deletesBegin; n += sweep.stride) {
     sweep.points.push_back(n);
   }
@@ -369,12 +376,14 @@ class ConverterKillTest : public ::testing::Test {
     *temporaryKept += temporaries > 0;
   }
 
-  // After the rerun: the folder is the reference folder, with no temporary.
-  void CheckAfterRerun(const Tree& now, const std::string& killPoint, Findings* findings) {
+  // After a run to its end (`run` says which): the folder is the reference
+  // folder, with no temporary.
+  void CheckFinished(const Tree& now, const std::string& run, const std::string& killPoint,
+                     Findings* findings) {
     Tree documents;
     for (const auto& [path, bytes] : now) {
       if (IsTemporary(path)) {
-        findings->Add("a temporary was left after the rerun", killPoint, path);
+        findings->Add(run + " left a temporary", killPoint, path);
       } else {
         documents.emplace(path, bytes);
       }
@@ -383,14 +392,14 @@ class ConverterKillTest : public ::testing::Test {
     for (const auto& [path, bytes] : reference_) {
       const auto found = documents.find(path);
       if (found == documents.end() || found->second != bytes) {
-        findings->Add("the rerun did not finish the job", killPoint,
+        findings->Add(run + " did not finish the job", killPoint,
                       path + (found == documents.end() ? " is missing" : " differs"));
         return;
       }
     }
     for (const auto& [path, bytes] : documents) {
       if (reference_.count(path) == 0) {
-        findings->Add("the rerun did not finish the job", killPoint, path + " is left");
+        findings->Add(run + " did not finish the job", killPoint, path + " is left");
         return;
       }
     }
@@ -431,11 +440,13 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   ASSERT_TRUE(ReadTree(run_) == reference_) << "a traced run converts differently";
 
   const Sweep sweep = ChooseKillPoints(counted.calls);
-  ASSERT_NE(sweep.passStart, 0u) << "no call of the pass seen";
   ASSERT_NE(sweep.storesEnd, 0u) << "fewer documents stored than expected";
   ASSERT_NE(sweep.denseEnd, 0u) << "fewer legacy files deleted than expected";
   const std::vector<uint64_t>& killPoints = sweep.points;
 
+  // A run may make fewer calls than the counting run did: nothing makes two
+  // runs alike (a sanitizer's runtime, for one, may make calls of its own).
+  // One that ends before its kill point is a complete run, checked as such.
   Findings findings;
   int landed = 0, endedBefore = 0, bothKept = 0, temporaryKept = 0;
   std::map<std::string, int> killedIn;
@@ -450,22 +461,22 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
       ++landed;
       ++killedIn[killed.killedAt.name];
       point = killed.killedAt.Describe();
+      CheckAfterKill(ReadTree(run_), point, &findings, &bothKept, &temporaryKept);
     } else {
       ++endedBefore;
       if (!killed.exited || killed.exitStatus != 0) {
         findings.Add("a traced run failed", point, killed.Describe());
       }
+      CheckFinished(ReadTree(run_), "a run that ended before its kill point", point, &findings);
     }
     if (!killed.output.empty()) findings.Add("a killed run printed", point, killed.output);
-    CheckAfterKill(ReadTree(run_), point, &findings, &bothKept, &temporaryKept);
 
     Rerun(point, &findings);
-    CheckAfterRerun(ReadTree(run_), point, &findings);
+    CheckFinished(ReadTree(run_), "the rerun", point, &findings);
   }
 
-  std::cout << "pass: calls " << sweep.passStart << " to " << sweep.last
-            << " of the run; every call to " << sweep.storesEnd << " and from "
-            << sweep.deletesBegin << " to " << sweep.denseEnd << " swept, one in "
+  std::cout << "pass: calls 1 to " << sweep.last << "; every call to " << sweep.storesEnd
+            << " and from " << sweep.deletesBegin << " to " << sweep.denseEnd << " swept, one in "
             << sweep.stride << " of the others\n"
             << "kill points: " << killPoints.size() << " tried, " << landed << " landed, "
             << endedBefore << " runs ended before their kill point\n"
@@ -473,7 +484,6 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
             << " times, a temporary present " << temporaryKept << " times\nkilled in:";
   for (const auto& [name, count] : killedIn) std::cout << " " << name << " " << count;
   std::cout << std::endl;
-  EXPECT_EQ(endedBefore, 0) << "the converter made fewer calls than in the counting run";
   findings.Report(killPoints.size());
 }
 

@@ -6,14 +6,16 @@
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
+# shellcheck source=../support/hang_guard.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 run_in() {
   local folder=$1 limit=$2 output status=0
-  output=$(cd "$folder" && ulimit -f "$limit" && timeout 20 "$converter" 2>&1) || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status under the limit $limit"
+  output=$(cd "$folder" && ulimit -f "$limit" && guarded "$converter" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$(ended "$status") under the limit $limit"
   [ -z "$output" ] || fail "printed: $output"
 }
 

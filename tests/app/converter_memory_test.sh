@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Damaged files whose counts claim more memory than the machine has, next to
-# valid ones: the converter's memory budget fails the damaged files within
-# seconds, they stay as they were, and every valid file beside them is
-# converted just as it would be on its own.
+# valid ones: the converter's memory budget fails the damaged files, so that
+# the process never holds much more than the budget, they stay as they were,
+# and every valid file beside them is converted just as it would be on its
+# own. The work is bounded by the budget (1 GiB, or a quarter of the
+# physical memory when that is less): the converter reads a damaged file
+# until its entries have taken the budget, whatever the file's size beyond.
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
+measured_run=${MEASURED_RUN:?path of MeasuredRun, the launcher that reports the peak memory}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
-seconds=${SECONDS_ALLOWED:?time the run over the damaged files may take}
+# shellcheck source=../support/hang_guard.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -29,7 +34,9 @@ damaged_file() {
 
 # The valid presets converted on their own, for comparison.
 cp -r "$sample" "$work/reference"
-(cd "$work/reference" && "$converter")
+status=0
+(cd "$work/reference" && guarded "$converter") || status=$?
+[ "$status" -eq 0 ] || fail "the run over the sample: $(ended "$status")"
 
 client=$work/client
 cp -r "$sample" "$client"
@@ -44,12 +51,28 @@ damaged_file "$client/userpresets/huge.cfg" 'JARVCLIENTCONTROL_PLAYLIST11' 113 '
 client_before=$(fingerprint "$client/jarvui.cfg")
 preset_before=$(fingerprint "$client/userpresets/huge.cfg")
 
-started=$(date +%s%N)
+# The run over the damaged files takes each to the budget: 6 s on 2 cores,
+# 90 s built with the sanitizers, unoptimised.
+hang_seconds=900
+# MeasuredRun prints "<microseconds> <peak KiB>" after what the converter
+# printed, which must be nothing; it fails when the converter does.
 status=0
-output=$(cd "$client" && timeout "$seconds" "$converter" 2>&1) || status=$?
-echo "converter run over the damaged files: $((($(date +%s%N) - started) / 1000000)) ms"
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ -z "$output" ] || fail "printed: $output"
+guarded "$measured_run" "$client" "$converter" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -ne 124 ] || fail "the run over the damaged files: $(ended "$status")"
+[ "$status" -eq 0 ] || fail "the run over the damaged files: $(cat "$work/err")"
+[ ! -s "$work/err" ] && [ "$(wc -l <"$work/out")" -eq 1 ] ||
+  fail "printed: $(head -n -1 "$work/out")$(cat "$work/err")"
+read -r _ peak <"$work/out"
+echo "peak memory of the run over the damaged files: $peak KiB"
+
+# The budget in KiB, as the converter takes it; the process may hold half
+# as much again beside it (the allocator's own overhead, the program, its
+# stacks and buffers, and a sanitizer's shadow memory).
+physical=$(($(getconf _PHYS_PAGES) * $(getconf PAGESIZE) / 1024))
+budget=$((1024 * 1024))
+[ $((physical / 4)) -ge "$budget" ] || budget=$((physical / 4))
+[ "$peak" -le $((budget * 3 / 2)) ] ||
+  fail "the run peaked at $peak KiB, over one and a half times the budget of $budget KiB"
 
 [ "$(fingerprint "$client/jarvui.cfg")" = "$client_before" ] || fail "jarvui.cfg changed"
 [ "$(fingerprint "$client/userpresets/huge.cfg")" = "$preset_before" ] || fail "huge.cfg changed"

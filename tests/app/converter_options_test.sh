@@ -15,19 +15,21 @@ set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
 launcher=${CFG2XCF_LAUNCHER:-}
+# shellcheck source=../support/hang_guard.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # run FOLDER ARGUMENT...: runs the converter in FOLDER; its output lands in
 # $work/out and $work/err (backslashes turned into slashes), its exit status
-# in $status, what was run in $ran.
+# in $status (124: it was ended as a hang), what was run in $ran.
 run() {
   local folder=$1
   shift
   ran="$* in $folder"
   status=0
-  (cd "$folder" && timeout 60 $launcher "$converter" "$@" >"$work/raw-out" 2>"$work/err") ||
+  (cd "$folder" && guarded $launcher "$converter" "$@" >"$work/raw-out" 2>"$work/err") ||
     status=$?
   tr '\\' '/' <"$work/raw-out" >"$work/out"
 }
@@ -35,7 +37,8 @@ run() {
 # expect STATUS OUT-FILE: the last run's exit status and standard output.
 expect() {
   [ "$status" -eq "$1" ] ||
-    fail "$ran: exit status $status, not $1; stdout: $(cat "$work/out"); stderr: $(cat "$work/err")"
+    fail "$ran: $(ended "$status") (expected status $1); stdout: $(cat "$work/out");" \
+      "stderr: $(cat "$work/err")"
   diff -u "$2" "$work/out" >&2 || fail "$ran: unexpected output (above)"
 }
 
@@ -106,7 +109,7 @@ done
 cp -r "$sample" "$work/print"
 for legacy in jarvui.cfg userpresets/default.cfg userpresets/narrow.cfg userpresets/party.cfg; do
   run "$work/print" --print "$legacy"
-  [ "$status" -eq 0 ] || fail "--print $legacy: exit status $status: $(cat "$work/err")"
+  [ "$status" -eq 0 ] || fail "--print $legacy: $(ended "$status"): $(cat "$work/err")"
   [ ! -s "$work/err" ] || fail "--print $legacy: $(cat "$work/err")"
   cmp "$work/raw-out" "$work/sample-silent/${legacy%.cfg}.xcf" || fail "--print $legacy differs"
 done
@@ -136,14 +139,14 @@ same_tree "$sample" "$work/print" "--help or --version changed the folder"
 # Native only: /dev/full is a Linux device.
 if [ -z "$launcher" ]; then
   status=0
-  (cd "$work/print" && timeout 60 "$converter" --dry-run >/dev/full 2>"$work/err") || status=$?
-  [ "$status" -eq 0 ] || fail "--dry-run >/dev/full: exit status $status: $(cat "$work/err")"
+  (cd "$work/print" && guarded "$converter" --dry-run >/dev/full 2>"$work/err") || status=$?
+  [ "$status" -eq 0 ] || fail "--dry-run >/dev/full: $(ended "$status"): $(cat "$work/err")"
   status=0
-  (cd "$work/print" && timeout 60 "$converter" --print jarvui.cfg >/dev/full 2>"$work/err") ||
+  (cd "$work/print" && guarded "$converter" --print jarvui.cfg >/dev/full 2>"$work/err") ||
     status=$?
   echo "cfg2xcf: jarvui.cfg: the document could not be written" >"$work/lost"
   [ "$status" -eq 2 ] && cmp -s "$work/lost" "$work/err" ||
-    fail "--print >/dev/full: exit status $status: $(cat "$work/err")"
+    fail "--print >/dev/full: $(ended "$status"): $(cat "$work/err")"
   same_tree "$sample" "$work/print" "a run into a full standard output changed the folder"
 fi
 echo "options checked"

@@ -9,6 +9,7 @@
 
 #include "PresetFixtures.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
+#include "support/ExhaustedMemory.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/PlaylistWindowLegacy.h"
@@ -256,9 +257,13 @@ TEST_F(PlaylistWindowReaderTest, AbsurdCountsStopAtTheEnd) {
 
 // A damaged file of a few megabytes with counts far beyond its size: the
 // entries never outnumber what its bytes can hold (12 bytes per column
-// entry, 4 per index), and reading and writing stay linear in time (the
-// test's timeout would catch an array grown one slot at a time).
+// entry, 4 per index), and reading and writing stay linear: they allocate
+// some ten bytes per byte of the file, where an array grown one slot at a
+// time would allocate, and copy, a slot per entry for every entry.
 TEST_F(PlaylistWindowReaderTest, HugeCountsStayBoundedByTheFileSize) {
+  // Bytes allocated per byte of the file, at most: several times what
+  // reading or writing such a file takes.
+  const size_t linear = 64;
   const int32_t absurd = std::numeric_limits<int32_t>::max();
   const size_t entries = 300000;
   LegacyBytes columns = PlaylistWindowLegacy().Head();
@@ -266,18 +271,24 @@ TEST_F(PlaylistWindowReaderTest, HugeCountsStayBoundedByTheFileSize) {
   const size_t listStart = columns.size();
   for (size_t i = 0; i < entries; ++i) columns.Text("").Int32(1).Int32(2);
   PlaylistWindowConfig preset;
+  size_t allocated = AllocatedBytes();
   ASSERT_TRUE(LoadBytes(&preset, columns.bytes()));
+  EXPECT_LE(AllocatedBytes() - allocated, linear * columns.size());
   EXPECT_LE(preset.fields.count, (columns.size() - listStart) / 12 + 1);
   EXPECT_EQ(preset.fields.count, entries + 1);
   EXPECT_EQ(preset.savedfields.count, entries + 1);
   EXPECT_EQ(preset.fields.GetAt(entries - 1)->align, 2);
-  EXPECT_TRUE(preset.SaveXml("huge.cfg"));  // writing it is linear as well
+  allocated = AllocatedBytes();
+  EXPECT_TRUE(preset.SaveXml("huge.cfg"));
+  EXPECT_LE(AllocatedBytes() - allocated, linear * columns.size());
 
   const size_t indexCount = 1000000;
   LegacyBytes indices = PlaylistWindowLegacy().Head();
   indices.Int32(0).Int32(absurd);
   for (size_t i = 0; i < indexCount; ++i) indices.Int32(static_cast<int32_t>(i));
+  allocated = AllocatedBytes();
   ASSERT_TRUE(LoadBytes(&preset, indices.bytes()));
+  EXPECT_LE(AllocatedBytes() - allocated, linear * indices.size());
   EXPECT_EQ(preset.fields.count, 0u);
   EXPECT_EQ(preset.columns.count, indexCount + 1);
   EXPECT_EQ(*preset.columns.GetAt(indexCount - 1), static_cast<int32_t>(indexCount - 1));

@@ -120,9 +120,8 @@ std::string PeekString(pid_t pid, uint64_t address) {
   return text;
 }
 
-SystemCall Decode(pid_t pid, const __ptrace_syscall_info& info, uint64_t number) {
+SystemCall Decode(pid_t pid, const __ptrace_syscall_info& info) {
   SystemCall call;
-  call.number = number;
   const CallKind* kind = FindKind(info.seccomp.nr);
   if (kind == nullptr) {
     call.name = "syscall " + std::to_string(info.seccomp.nr);
@@ -160,7 +159,7 @@ int WaitFor(pid_t pid) {
 }
 
 // Follows the traced child from its stop after exec to its end or the kill,
-// counting its seccomp stops.
+// counting its seccomp stops from the first call that names a relative path.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
   if (!WIFSTOPPED(status)) {
@@ -198,13 +197,16 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
       Fail("PTRACE_GET_SYSCALL_INFO");
     }
     if (info.op != PTRACE_SYSCALL_INFO_SECCOMP) throw std::runtime_error("not a seccomp stop");
-    const uint64_t number = ++result->callsEntered;
-    const bool kill = number == run.killAt;
-    if (run.keepCalls || kill) {
-      SystemCall call = Decode(pid, info, number);
-      if (kill) result->killedAt = call;
-      if (run.keepCalls) result->calls.push_back(std::move(call));
+    const bool counting = result->callsEntered > 0;
+    SystemCall call;
+    if (!counting || run.keepCalls || result->callsEntered + 1 == run.killAt) {
+      call = Decode(pid, info);
     }
+    if (!counting && (call.path.empty() || call.path[0] == '/')) continue;  // start-up
+    call.number = ++result->callsEntered;
+    const bool kill = call.number == run.killAt;
+    if (kill) result->killedAt = call;
+    if (run.keepCalls) result->calls.push_back(std::move(call));
     if (kill) {
       ::kill(pid, SIGKILL);
       status = WaitFor(pid);

@@ -12,14 +12,19 @@
 // system calls instead of time makes every kill point repeatable. Memory
 // management calls (mmap, munmap, mremap, mprotect, madvise, brk) are not
 // counted: killing the program there leaves the same files as killing it at
-// the next counted call.
+// the next counted call. Counting starts at the first call that names a
+// relative path, where the program's work in its folder begins, so that a
+// number names the same step of that work from run to run: the calls before
+// it load the program and start its runtime, and their number varies (a
+// sanitizer's runtime reads /proc files in as many pieces as their length
+// takes).
 //
 // Linux only: ptrace with a seccomp filter that stops the program at the
 // calls it counts, and PTRACE_GET_SYSCALL_INFO (Linux 5.3 or later).
 
 // One system call the program entered.
 struct SystemCall {
-  uint64_t number = 0;  // 1 for the first counted call after the exec
+  uint64_t number = 0;  // 1 for the first call that names a relative path
   std::string name;     // "openat", "fsync", ... or "syscall <nr>"
   std::string path;     // the path it names, if it takes one ("" otherwise)
 
@@ -32,8 +37,9 @@ struct ChildRun {
   std::string folder;  // current directory of the program
   // Runs the program under ptrace, counting the system calls it enters.
   bool traced = false;
-  // Under ptrace: kill at the entry of this system call (1 = the first);
-  // 0 lets the program run to its end.
+  // Under ptrace: kill at the entry of this counted system call (1 = the
+  // first); 0, or a number beyond the calls the program makes, lets it run
+  // to its end.
   uint64_t killAt = 0;
   // Under ptrace: keep every counted call in ChildResult::calls.
   bool keepCalls = false;
@@ -43,9 +49,9 @@ struct ChildResult {
   bool killed = false;  // ended by the kill at ChildRun::killAt
   bool exited = false;  // ended by itself, with exitStatus
   int exitStatus = -1;
-  int signal = 0;      // ended by any other signal
-  std::string output;  // everything it wrote to stdout and stderr
-  uint64_t callsEntered = 0;
+  int signal = 0;                 // ended by any other signal
+  std::string output;             // everything it wrote to stdout and stderr
+  uint64_t callsEntered = 0;      // counted calls, under ptrace
   SystemCall killedAt;            // when killed
   std::vector<SystemCall> calls;  // with keepCalls
 

@@ -9,6 +9,7 @@ namespace {
 long allowedAllocations = -1;
 AllocationFailure failureMode = AllocationFailure::kOnlyNth;
 bool allocationFailed = false;
+std::size_t allocatedBytes = 0;
 
 // A block of `size` bytes; throws std::bad_alloc when it is one to fail.
 void* Allocate(std::size_t size) {
@@ -20,6 +21,7 @@ void* Allocate(std::size_t size) {
   if (allowedAllocations > 0) --allowedAllocations;
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
+  allocatedBytes += size;
   return block;
 }
 
@@ -38,6 +40,8 @@ ExhaustedMemory::ExhaustedMemory(long nth, AllocationFailure failure) {
 ExhaustedMemory::~ExhaustedMemory() { allowedAllocations = -1; }
 
 bool ExhaustedMemory::Happened() const { return allocationFailed; }
+
+std::size_t AllocatedBytes() { return allocatedBytes; }
 
 // Every form is replaced: a sanitizer runtime supplies its own forms, which
 // would not fail.

@@ -1,6 +1,8 @@
 #ifndef CFG2XCF_TESTS_SUPPORT_EXHAUSTEDMEMORY_H_
 #define CFG2XCF_TESTS_SUPPORT_EXHAUSTEDMEMORY_H_
 
+#include <cstddef>
+
 // How a simulated shortage of memory lasts.
 enum class AllocationFailure {
   // Only the one allocation fails; the later ones succeed again, so that an
@@ -27,5 +29,10 @@ class ExhaustedMemory {
   // Whether an allocation failed; false: no more than `nth` were made.
   bool Happened() const;
 };
+
+// The bytes operator new has handed out since the program started, in
+// every form. Its growth over an operation bounds what the operation
+// allocated, and so copied: a measure of its work that no clock sways.
+size_t AllocatedBytes();
 
 #endif  // CFG2XCF_TESTS_SUPPORT_EXHAUSTEDMEMORY_H_

@@ -20,6 +20,8 @@ source_dir=${SOURCE_DIR:?path of the source tree}
 : "${WINEPREFIX:?run this through tests/windows/wine_session.sh}"
 wine=${WINE_LOADER:-/usr/lib/wine/wine64}
 corpus=$source_dir/tests/fuzz/corpus
+# shellcheck source=../support/hang_guard.sh
+source "$source_dir/tests/support/hang_guard.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -93,8 +95,8 @@ mkdir -p "$cases/empty" "$cases/no-presets/userpresets"
 run_in() {
   local folder=$1 status=0
   shift
-  (cd "$folder" && timeout 60 "$@" >"$work/output" 2>&1) || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status from $* in $folder"
+  (cd "$folder" && guarded "$@" >"$work/output" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$(ended "$status") from $* in $folder"
   [ ! -s "$work/output" ] || fail "$* printed in $folder: $(head -c 500 "$work/output")"
 }
 
