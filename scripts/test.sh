@@ -110,8 +110,8 @@ duration() {
 }
 
 # The state of the running stage: its log, when its last build ended, its
-# test counts, its failing tests and what else failed (a build, a missing
-# script).
+# test counts, its failing tests and what else failed (a configuration, a
+# build, an install).
 log='' built_at='' passed=0 failed=0 skipped=0 failures=() problem=
 # The Linux converter the windows stage compares cfg2xcf.exe with: that of
 # the gcc stage when this run built it.
