@@ -16,14 +16,10 @@ bool IsLegacyName(const std::string& name) {
          name.compare(name.size() - kLegacySuffixLength, kLegacySuffixLength, kLegacySuffix) == 0;
 }
 
-// The name a legacy file's document gets, folded to lower case in ASCII, as
-// a file system that ignores letter case compares names.
+// The name a legacy file's document gets, with letter case folded as the
+// platform's file systems ignore it.
 std::string OutputKey(const std::string& legacyName) {
-  std::string key = DocumentName(legacyName.c_str());
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return platform::CaseFoldedName(DocumentName(legacyName.c_str()));
 }
 
 // Removes every name whose document name it shares with another name,

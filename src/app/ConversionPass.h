@@ -44,10 +44,13 @@ struct StoredDocument {
 // fresh Converter, released before this returns, and stores its document
 // without syncing the folder (FolderSync::kByCaller). True, with `*stored`
 // describing the file, when LoadLegacy and SaveXml both returned true.
-// How reading and storing went is reported to `observer` afterwards.
-// Memory running out fails this file alone. Never throws.
+// How reading and storing went is reported to `observer` afterwards; a
+// name the folder's listing gave (`listed`) that then is missing was there
+// a moment ago, and is reported as unreadable, never passed over without a
+// word. Memory running out fails this file alone. Never throws.
 template <typename Converter>
-bool StoreDocument(const char* legacyName, StoredDocument* stored, PassObserver& observer) {
+bool StoreDocument(const char* legacyName, bool listed, StoredDocument* stored,
+                   PassObserver& observer) {
   LegacyRead read;
   read.outcome = LegacyReadOutcome::kOutOfMemory;  // unless the converter gets to read
   platform::StoreResult result = platform::StoreResult::kFailed;
@@ -67,6 +70,9 @@ bool StoreDocument(const char* legacyName, StoredDocument* stored, PassObserver&
     }
   } catch (...) {
     // The legacy file stays; the next file is converted all the same.
+  }
+  if (listed && read.outcome == LegacyReadOutcome::kMissing) {
+    read.outcome = LegacyReadOutcome::kUnreadable;
   }
   observer.Read(legacyName, read.outcome);
   if (read.outcome == LegacyReadOutcome::kRead) observer.Stored(legacyName, result);
@@ -99,7 +105,7 @@ void RunConversionPass(PassObserver& observer) {
   platform::RemoveLeftoverTemporaries();
   observer.EnteredFolder("");
   StoredDocument client;
-  if (StoreDocument<ClientConverter>(kClientConfigFile, &client, observer)) {
+  if (StoreDocument<ClientConverter>(kClientConfigFile, false, &client, observer)) {
     DeleteConvertedLegacyFiles(&client, 1, observer);
   }
 
@@ -115,7 +121,7 @@ void RunConversionPass(PassObserver& observer) {
   stored.reserve(presets.size());  // so that recording a stored preset never throws
   for (const std::string& name : presets) {
     StoredDocument preset;
-    if (StoreDocument<PresetConverter>(name.c_str(), &preset, observer)) {
+    if (StoreDocument<PresetConverter>(name.c_str(), true, &preset, observer)) {
       stored.push_back(std::move(preset));
     }
   }

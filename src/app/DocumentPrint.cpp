@@ -38,7 +38,7 @@ int PrintLegacyDocument(const std::string& file, Console& console) {
     if (outcome == LegacyReadOutcome::kWrongSignature) {
       outcome = BuildDocument<PlaylistWindowConfig>(file.c_str(), &document);
     }
-    if (outcome == LegacyReadOutcome::kRead && console.Print(document)) return kExitDone;
+    if (outcome == LegacyReadOutcome::kRead && console.PrintBytes(document)) return kExitDone;
     const char* why = outcome == LegacyReadOutcome::kRead ? "the document could not be written"
                                                           : WhyNotPrinted(outcome);
     console.PrintError("cfg2xcf: " + file + ": " + why + "\n");

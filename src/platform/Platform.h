@@ -161,6 +161,12 @@ class Platform {
   virtual bool SyncDirectoryOf(const char* path) = 0;
 };
 
+// `name` with letter case folded as the platform's file systems ignore it,
+// so that two names that would name one file give the same result: in
+// ASCII on POSIX (a folder there may live on a file system that ignores
+// case), in the whole of Unicode on Windows. Throws std::bad_alloc.
+std::string CaseFoldedName(const std::string& name);
+
 // Makes resource limits and closed pipes show as failing calls instead of
 // signals that would end the process (a write past the file size limit
 // then fails like any other write). Called once at start-up.
@@ -178,6 +184,11 @@ void ConnectStandardStreams();
 // Writes the `size` bytes to `stream` as they are, without any translation
 // of line ends. False when not all of them could be written.
 bool WriteStandardStream(StandardStream stream, const char* data, size_t size);
+
+// Writes the `size` bytes of UTF-8 text for people to `stream`: to a
+// Windows console as the characters they stand for, everywhere else as
+// they are. False when not all of them could be written.
+bool WriteStandardText(StandardStream stream, const char* data, size_t size);
 
 // The physical memory of the machine in bytes; 0 when unknown.
 uint64_t PhysicalMemorySize();

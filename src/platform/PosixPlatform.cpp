@@ -285,6 +285,19 @@ bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
   return true;
 }
 
+std::string CaseFoldedName(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// A terminal shows UTF-8 as it is.
+bool WriteStandardText(StandardStream stream, const char* data, size_t size) {
+  return WriteStandardStream(stream, data, size);
+}
+
 uint64_t PhysicalMemorySize() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);

@@ -1,6 +1,7 @@
 #include "platform/Utf16.h"
 
 #include <cstdint>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -102,6 +103,16 @@ template size_t Utf16ToUtf8<char16_t>(const char16_t*, size_t, char*, size_t);
 #ifdef _WIN32
 template size_t Utf8ToUtf16<wchar_t>(const char*, size_t, wchar_t*, size_t);
 template size_t Utf16ToUtf8<wchar_t>(const wchar_t*, size_t, char*, size_t);
+
+std::vector<std::string> Utf8Arguments(int count, wchar_t** arguments) {
+  std::vector<std::string> utf8;
+  for (int i = 0; i < count; ++i) {
+    const size_t length = std::wcslen(arguments[i]);
+    std::string& argument = utf8.emplace_back(3 * length, '\0');
+    argument.resize(Utf16ToUtf8(arguments[i], length, &argument[0], argument.size()));
+  }
+  return utf8;
+}
 #endif
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #define CFG2XCF_PLATFORM_UTF16_H_
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +33,12 @@ size_t Utf8ToUtf16(const char* utf8, size_t length, Unit* utf16, size_t capacity
 // they do not fit. Up to three bytes per unit.
 template <typename Unit>
 size_t Utf16ToUtf8(const Unit* utf16, size_t length, char* utf8, size_t capacity);
+
+#ifdef _WIN32
+// The `count` wide-character arguments at `arguments` in their UTF-8 form,
+// as every name crosses the platform interface. Throws std::bad_alloc.
+std::vector<std::string> Utf8Arguments(int count, wchar_t** arguments);
+#endif
 
 }  // namespace platform
 

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <new>
+#include <string>
 
 #include "platform/Platform.h"
+#include "platform/Utf16.h"
 
 namespace platform {
 namespace {
@@ -60,11 +63,32 @@ bool IdentifyRegularFile(HANDLE file, FileIdentity* identity) {
   return true;
 }
 
+// The longest path Windows handles, in the \\?\ form.
+constexpr size_t kMaxLongPath = 32767;
+
+// A name's UTF-16 form, for the wide-character functions: the code page
+// plays no part in any name. It is held in a buffer of its own, so that
+// nothing is allocated. Bytes that are no name's form (never given by the
+// platform itself) give the empty name, which every call refuses.
+class WideName {
+ public:
+  explicit WideName(const char* name) {
+    const size_t units = Utf8ToUtf16(name, std::strlen(name), text_, kMaxLongPath);
+    text_[units == kNotConverted ? 0 : units] = L'\0';
+  }
+  WideName(const WideName&) = delete;
+  WideName& operator=(const WideName&) = delete;
+  const wchar_t* Get() const { return text_; }
+
+ private:
+  wchar_t text_[kMaxLongPath + 1];
+};
+
 // Opens an existing `name` with `access` and every share mode; a link is
 // followed, as a path is anywhere else. A directory cannot be opened this
 // way (that takes FILE_FLAG_BACKUP_SEMANTICS).
-HANDLE OpenExisting(const char* name, DWORD access) {
-  return CreateFileA(name, access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+HANDLE OpenExisting(const wchar_t* name, DWORD access) {
+  return CreateFileW(name, access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                      nullptr);
 }
 
@@ -85,9 +109,9 @@ class FindHandle {
 
 // Why the open of `name` for reading failed with `error`: the open of a
 // directory fails as if access were denied.
-OpenFailure WhyNotOpened(const char* name, DWORD error) {
+OpenFailure WhyNotOpened(const wchar_t* name, DWORD error) {
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return OpenFailure::kMissing;
-  const DWORD found = GetFileAttributesA(name);
+  const DWORD found = GetFileAttributesW(name);
   if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return OpenFailure::kNotAFile;
   }
@@ -105,47 +129,52 @@ DWORD StandardHandleOf(StandardStream stream) {
   return stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
 }
 
-// The longest path Windows handles, in the \\?\ form.
-constexpr size_t kMaxLongPath = 32767;
-
-// A path as GetFinalPathNameByHandleA gives it (\\?\C:\folder or
+// A path as GetFinalPathNameByHandleW gives it (\\?\C:\folder or
 // \\?\UNC\server\share\folder), rewritten in place into the plain form
-// SetCurrentDirectoryA takes (C:\folder, \\server\share\folder).
-const char* WithoutLongPathPrefix(char* path) {
-  constexpr char kUncPrefix[] = R"(\\?\UNC\)";
-  constexpr char kPrefix[] = R"(\\?\)";
-  if (std::strncmp(path, kUncPrefix, sizeof kUncPrefix - 1) == 0) {
-    char* plain = path + sizeof kUncPrefix - 3;  // "\\" before the server
-    plain[0] = '\\';
+// SetCurrentDirectoryW takes (C:\folder, \\server\share\folder).
+const wchar_t* WithoutLongPathPrefix(wchar_t* path) {
+  constexpr wchar_t kUncPrefix[] = LR"(\\?\UNC\)";
+  constexpr wchar_t kPrefix[] = LR"(\\?\)";
+  constexpr size_t kUncLength = sizeof kUncPrefix / sizeof kUncPrefix[0] - 1;
+  constexpr size_t kLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
+  if (std::wcsncmp(path, kUncPrefix, kUncLength) == 0) {
+    wchar_t* plain = path + kUncLength - 2;  // "\\" before the server
+    plain[0] = L'\\';
     return plain;
   }
-  if (std::strncmp(path, kPrefix, sizeof kPrefix - 1) == 0) return path + sizeof kPrefix - 1;
+  if (std::wcsncmp(path, kPrefix, kLength) == 0) return path + kLength;
   return path;
 }
 
-bool IsDotEntry(const char* name) {
-  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+bool IsDotEntry(const wchar_t* name) {
+  return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0;
 }
 
 class WindowsPlatform final : public Platform {
  public:
   bool GetCurrentDir(char* buffer, uint32_t size) override {
     if (size == 0) return false;
-    // The length without the NUL when it fits, the size it needs otherwise.
-    const DWORD length = GetCurrentDirectoryA(size, buffer);
-    if (length != 0 && length < size) return true;
     buffer[0] = '\0';
-    return false;
+    wchar_t path[kMaxLongPath + 1];
+    // The length without the NUL when it fits, the size it needs otherwise.
+    const DWORD length = GetCurrentDirectoryW(kMaxLongPath + 1, path);
+    if (length == 0 || length > kMaxLongPath) return false;
+    const size_t bytes = Utf16ToUtf8(path, length, buffer, size - 1);
+    if (bytes == kNotConverted) return false;
+    buffer[bytes] = '\0';
+    return true;
   }
 
-  bool SetCurrentDir(const char* path) override { return SetCurrentDirectoryA(path) != 0; }
+  bool SetCurrentDir(const char* path) override {
+    return SetCurrentDirectoryW(WideName(path).Get()) != 0;
+  }
 
   // A handle on the folder itself (FILE_FLAG_BACKUP_SEMANTICS opens a
   // folder) that shares everything, so it keeps no one from renaming or
   // deleting the folder. It brings the pass back also when the current
   // directory's path could not be saved.
   FileHandle OpenCurrentDir() override {
-    return Handle(CreateFileA(".", FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+    return Handle(CreateFileW(L".", FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   }
 
@@ -153,46 +182,53 @@ class WindowsPlatform final : public Platform {
   // the handle's folder. It allocates nothing, so that it works when memory
   // has run out.
   bool ReturnToDir(FileHandle dir) override {
-    char path[kMaxLongPath + 1];
+    wchar_t path[kMaxLongPath + 1];
     // The length without the NUL when it fits, the size it needs otherwise.
     const DWORD length =
-        GetFinalPathNameByHandleA(Win32Handle(dir), path, sizeof path, VOLUME_NAME_DOS);
-    if (length == 0 || length >= sizeof path) return false;
-    return SetCurrentDirectoryA(WithoutLongPathPrefix(path)) != 0;
+        GetFinalPathNameByHandleW(Win32Handle(dir), path, kMaxLongPath + 1, VOLUME_NAME_DOS);
+    if (length == 0 || length > kMaxLongPath) return false;
+    return SetCurrentDirectoryW(WithoutLongPathPrefix(path)) != 0;
   }
 
   // "*" also returns each name under its long form, so a name is listed
   // once; the caller picks the names it wants, exactly as spelt.
   bool ListCurrentDir(std::vector<std::string>* names) override {
-    WIN32_FIND_DATAA entry;
-    const FindHandle search(FindFirstFileA("*", &entry));
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(FindFirstFileW(L"*", &entry));
     if (search.Get() == INVALID_HANDLE_VALUE) {
       // A root folder has no "." entry, so an empty one matches nothing.
       return GetLastError() == ERROR_FILE_NOT_FOUND;
     }
+    // A name of MAX_PATH units takes at most three bytes a unit.
+    char name[3 * MAX_PATH];
     try {
       do {
-        if (!IsDotEntry(entry.cFileName)) names->emplace_back(entry.cFileName);
-      } while (FindNextFileA(search.Get(), &entry));
+        if (IsDotEntry(entry.cFileName)) continue;
+        const size_t bytes =
+            Utf16ToUtf8(entry.cFileName, std::wcslen(entry.cFileName), name, sizeof name);
+        if (bytes == kNotConverted) return false;
+        names->emplace_back(name, bytes);
+      } while (FindNextFileW(search.Get(), &entry));
     } catch (const std::bad_alloc&) {
       return false;
     }
     return GetLastError() == ERROR_NO_MORE_FILES;
   }
 
-  bool DeleteFile(const char* name) override { return DeleteFileA(name) != 0; }
+  bool DeleteFile(const char* name) override { return DeleteFileW(WideName(name).Get()) != 0; }
 
   // The name is followed as the open followed it, so a link to the file
   // that was read is deleted as the file's name. The handle that checks
   // may only read attributes and shares everything, and it is closed before
   // the delete: a delete while any handle is open only marks the name.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
-    const HANDLE file = OpenExisting(name, FILE_READ_ATTRIBUTES);
+    const WideName wide(name);
+    const HANDLE file = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES);
     if (file == INVALID_HANDLE_VALUE) return false;
     FileIdentity now;
     const bool unchanged = IdentifyRegularFile(file, &now) && now == identity;
     CloseHandle(file);
-    return unchanged && DeleteFileA(name) != 0;
+    return unchanged && DeleteFileW(wide.Get()) != 0;
   }
 
   // Opening a file never waits on Windows; a directory cannot be opened
@@ -200,9 +236,10 @@ class WindowsPlatform final : public Platform {
   // port) opens a handle that is not of the disk type, which is refused.
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override {
-    const HANDLE file = OpenExisting(name, GENERIC_READ);
+    const WideName wide(name);
+    const HANDLE file = OpenExisting(wide.Get(), GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
-      *failure = WhyNotOpened(name, GetLastError());
+      *failure = WhyNotOpened(wide.Get(), GetLastError());
       return FileHandle{};
     }
     if (!IdentifyRegularFile(file, identity)) {
@@ -231,8 +268,9 @@ class WindowsPlatform final : public Platform {
   }
 
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
-    // GetFileAttributesA describes a link itself, not what it leads to.
-    const DWORD found = GetFileAttributesA(path);
+    // GetFileAttributesW describes a link itself, not what it leads to.
+    const WideName wide(path);
+    const DWORD found = GetFileAttributesW(wide.Get());
     if (found == INVALID_FILE_ATTRIBUTES) {
       const DWORD error = GetLastError();
       return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TargetKind::kMissing
@@ -244,7 +282,7 @@ class WindowsPlatform final : public Platform {
     // The same test an open for rewriting the file would have made; it also
     // fails on a file another process holds open without sharing writes,
     // which the move could not replace either. A device name is no file.
-    const HANDLE file = OpenExisting(path, GENERIC_WRITE);
+    const HANDLE file = OpenExisting(wide.Get(), GENERIC_WRITE);
     if (file == INVALID_HANDLE_VALUE) return TargetKind::kUnwritable;
     const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
@@ -262,7 +300,8 @@ class WindowsPlatform final : public Platform {
     const DWORD flags = attributes.present && attributes.mode != 0
                             ? static_cast<DWORD>(attributes.mode)
                             : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
+    const HANDLE file =
+        CreateFileW(WideName(path).Get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
     const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     return Handle(file);
@@ -284,10 +323,11 @@ class WindowsPlatform final : public Platform {
   bool Close(FileHandle file) override { return CloseHandle(Win32Handle(file)) != 0; }
 
   // Replaces a file or link at `to` (never a directory), and returns only
-  // once the move is on the disk. ReplaceFileA is no use here: it fails when
+  // once the move is on the disk. ReplaceFileW is no use here: it fails when
   // `to` is missing, and may leave no file at `to` for a while.
   bool Rename(const char* from, const char* to) override {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(WideName(from).Get(), WideName(to).Get(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
 
   // Windows gives a process no way to sync a folder, and the new entry
@@ -317,7 +357,7 @@ void ConnectStandardStreams() {
       attached = AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED;
     }
     if (!attached) return;  // started without a console: the text goes nowhere
-    const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (console != INVALID_HANDLE_VALUE) SetStdHandle(which, console);
@@ -338,6 +378,51 @@ bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
     }
     data += written;
     size -= written;
+  }
+  return true;
+}
+
+// NTFS compares names through the simple upper-case mapping of each UTF-16
+// unit, as the invariant locale's LCMAP_UPPERCASE gives it; the folded name
+// goes back to UTF-8. A name that is no UTF-8 form stays as it is.
+std::string CaseFoldedName(const std::string& name) {
+  std::wstring wide(name.size(), L'\0');
+  const size_t units = Utf8ToUtf16(name.data(), name.size(), &wide[0], wide.size());
+  if (units == kNotConverted || units == 0) return name;
+  std::wstring upper(units, L'\0');
+  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(units),
+                    &upper[0], static_cast<int>(units), nullptr, nullptr, 0) != static_cast<int>(units)) {
+    return name;
+  }
+  std::string folded(3 * units, '\0');
+  folded.resize(Utf16ToUtf8(upper.data(), units, &folded[0], folded.size()));
+  return folded;
+}
+
+// A console takes characters, not bytes of a code page: the text goes to it
+// in UTF-16. A file or a pipe gets the UTF-8 bytes. Bytes that are no
+// UTF-8 go out as they are.
+bool WriteStandardText(StandardStream stream, const char* data, size_t size) {
+  const HANDLE handle = GetStdHandle(StandardHandleOf(stream));
+  DWORD mode;
+  if (!IsWritableStream(handle) || !GetConsoleMode(handle, &mode)) {
+    return WriteStandardStream(stream, data, size);
+  }
+  std::wstring text;
+  try {
+    text.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const size_t units = Utf8ToUtf16(data, size, &text[0], text.size());
+  if (units == kNotConverted) return WriteStandardStream(stream, data, size);
+  for (size_t at = 0; at < units;) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(units - at, 8192));
+    if (!WriteConsoleW(handle, text.data() + at, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    at += written;
   }
   return true;
 }
