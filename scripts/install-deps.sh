@@ -10,8 +10,9 @@
 #     version, GoogleTest, xmllint, Google Benchmark and groff (which checks
 #     the manual page).
 #   windows: the Windows executable and its tests: the MinGW-w64 cross
-#     compiler, GoogleTest's sources (built for Windows), Wine to run them
-#     and xmllint for the executable's manifest.
+#     compiler, GoogleTest's sources (built for Windows), Wine to run them,
+#     xmllint for the executable's manifest and the locale sources for a
+#     second Windows code page.
 #   release: the release artifacts and their checks: the MinGW-w64 cross
 #     compiler for the Windows zip, zip and unzip, binutils, git (the
 #     release's time is its last commit's), lintian, and Wine and xmllint
@@ -26,7 +27,7 @@ add_group() {
   case $1 in
     converter) ;;
     tests) packages+=(clang googletest libxml2-utils libbenchmark-dev groff-base) ;;
-    windows) packages+=(g++-mingw-w64-x86-64 googletest wine64 wine libxml2-utils) ;;
+    windows) packages+=(g++-mingw-w64-x86-64 googletest wine64 wine libxml2-utils locales) ;;
     release) packages+=(lintian zip unzip g++-mingw-w64-x86-64 wine64 wine libxml2-utils
       binutils git) ;;
     all) add_group tests && add_group windows && add_group release ;;

@@ -26,8 +26,9 @@ always in this order:
               that fails runs once more; cfg2xcf.exe must be a GUI program
               importing only Windows' own DLLs, and convert a set of client
               folders byte for byte as the Linux converter does (that of the
-              gcc stage, else the release preset's, built for it) and take
-              the support options as on Linux
+              gcc stage, else the release preset's, built for it), under
+              the code pages 1252 and 932 alike, and take the support
+              options as on Linux
   release     tests/release/release_test.sh: builds the release artifacts
               into dist/ and checks them
 First it installs the Debian packages these stages need and lack
@@ -246,6 +247,15 @@ stage_windows() {
   check check_executable.sh bash tests/windows/check_executable.sh "$shipped/bin/cfg2xcf.exe" \
     "$(scripts/project-version.sh build/mingw)"
   check compare_with_linux.sh env CFG2XCF_LINUX="$linux_converter" \
+    CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
+    tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
+  # Once more with the Japanese code page 932 in place of 1252: no name may
+  # depend on the code page. Wine takes it from the locale, built here.
+  run mkdir -p build/locales || step_failed "making build/locales" || return
+  run localedef -i ja_JP -f UTF-8 build/locales/ja_JP.UTF-8 ||
+    step_failed "building the locale ja_JP.UTF-8" || return
+  check "compare_with_linux.sh (code page 932)" env LOCPATH="$PWD/build/locales" \
+    WINE_LOCALE=ja_JP.UTF-8 CFG2XCF_LINUX="$linux_converter" \
     CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
     tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
 }

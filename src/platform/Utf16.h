@@ -24,13 +24,15 @@ constexpr size_t kNotConverted = static_cast<size_t>(-1);
 // when they do not fit or the bytes are not such a form (a byte that starts
 // no sequence, a sequence cut short, an overlong form, a code point above
 // U+10FFFF, or a surrogate written where it would have formed a pair).
-// `Unit` is a 16-bit code unit type: char16_t, or wchar_t on Windows.
+// What was written before a failure is unspecified. `Unit` is a 16-bit
+// code unit type: char16_t, or wchar_t on Windows.
 template <typename Unit>
 size_t Utf8ToUtf16(const char* utf8, size_t length, Unit* utf16, size_t capacity);
 
 // Writes the bytes of the `length` units at `utf16` to `utf8`, which has
 // room for `capacity` bytes; returns their number, or kNotConverted when
-// they do not fit. Up to three bytes per unit.
+// they do not fit (having written part of them). Up to three bytes per
+// unit.
 template <typename Unit>
 size_t Utf16ToUtf8(const Unit* utf16, size_t length, char* utf8, size_t capacity);
 

@@ -154,15 +154,14 @@ class WindowsPlatform final : public Platform {
  public:
   bool GetCurrentDir(char* buffer, uint32_t size) override {
     if (size == 0) return false;
-    buffer[0] = '\0';
     wchar_t path[kMaxLongPath + 1];
     // The length without the NUL when it fits, the size it needs otherwise.
     const DWORD length = GetCurrentDirectoryW(kMaxLongPath + 1, path);
-    if (length == 0 || length > kMaxLongPath) return false;
-    const size_t bytes = Utf16ToUtf8(path, length, buffer, size - 1);
-    if (bytes == kNotConverted) return false;
-    buffer[bytes] = '\0';
-    return true;
+    const size_t bytes = length == 0 || length > kMaxLongPath
+                             ? kNotConverted
+                             : Utf16ToUtf8(path, length, buffer, size - 1);
+    buffer[bytes == kNotConverted ? 0 : bytes] = '\0';
+    return bytes != kNotConverted;
   }
 
   bool SetCurrentDir(const char* path) override {

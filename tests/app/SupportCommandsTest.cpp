@@ -73,6 +73,16 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
        "would convert jarvui.cfg to jarvui.xcf\nwould keep " + Preset("*.cfg") +
            ": the folder could not be listed in full",
        true},
+      // A listed name never passes without a line, even when its file
+      // cannot be opened by that name any more.
+      {Fault::kVanishedFromListing, Mode::kDryRun, false,
+       "would convert jarvui.cfg to jarvui.xcf\nwould keep " + Preset("vanished.cfg") +
+           ": cannot be read\nwould convert " + Preset("a.cfg") + " to " + Preset("a.xcf"),
+       true},
+      {Fault::kVanishedFromListing, Mode::kReal, false,
+       "converted jarvui.cfg to jarvui.xcf\nkept " + Preset("vanished.cfg") +
+           ": cannot be read\nconverted " + Preset("a.cfg") + " to " + Preset("a.xcf"),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -48,6 +48,53 @@ TEST_F(WindowsPlatformTest, ListingGivesEachNameOnceAsSpelt) {
   EXPECT_EQ(presets, (Names{"a.cfg", "b.cfg", "d.cfg"}));
 }
 
+// Names cross the platform as UTF-8 whatever the code page: letters beyond
+// code page 1252, Cyrillic, CJK, an emoji beyond the Basic Multilingual
+// Plane. Two presets whose documents Windows would take for one file, the
+// letter case of any script ignored, both stay.
+TEST_F(WindowsPlatformTest, NamesOfEveryScriptComeAndGoAsUtf8) {
+  const Names presets{"Łódź.cfg", "日本.cfg", "Привет.cfg", "😀.cfg"};
+  const Names alike{"ł.cfg.cfg", "Ł.XCF.cfg"};  // both would be ł.xcf.xcf
+  for (const Names* names : {&presets, &alike}) {
+    for (const std::string& name : *names) WriteFile(fs::u8path(name), name);
+  }
+  Names listed;
+  ASSERT_TRUE(native_.ListCurrentDir(&listed));
+  std::sort(listed.begin(), listed.end());
+  Names expected = presets;
+  expected.insert(expected.end(), alike.begin(), alike.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+
+  PassObserver silent;
+  Names kept = ListLegacyPresets(silent);
+  std::sort(kept.begin(), kept.end());
+  Names sortedPresets = presets;
+  std::sort(sortedPresets.begin(), sortedPresets.end());
+  EXPECT_EQ(kept, sortedPresets);
+  EXPECT_EQ(platform::CaseFoldedName("Привет.xcf"), platform::CaseFoldedName("пРИВЕТ.XCF"));
+  EXPECT_NE(platform::CaseFoldedName("Привет.xcf"), platform::CaseFoldedName("Привет.cfg"));
+
+  platform::FileIdentity identity;
+  platform::OpenFailure failure;
+  const platform::FileHandle file = native_.OpenForReading("😀.cfg", &identity, &failure);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_TRUE(native_.Close(file));
+  ASSERT_TRUE(native_.Rename("😀.cfg", "😀.xcf"));
+  EXPECT_TRUE(fs::exists(fs::u8path("😀.xcf")));
+
+  fs::create_directory(fs::u8path("設定"));
+  ASSERT_TRUE(native_.SetCurrentDir("設定"));
+  char current[1024];
+  ASSERT_TRUE(native_.GetCurrentDir(current, sizeof current));
+  const std::string path = current;
+  EXPECT_EQ(path.substr(path.size() - 7), "\\設定");
+  ASSERT_TRUE(native_.SetCurrentDir(".."));
+  EXPECT_TRUE(native_.SetCurrentDir(current));
+  EXPECT_EQ(fs::current_path(), folder_.path() / fs::u8path("設定"));
+  ASSERT_TRUE(native_.SetCurrentDir(".."));
+}
+
 // Only a regular file on a disk opens for reading: not a folder, not a
 // device name, not a missing file, which is not created either; the
 // platform tells which of them it met.

@@ -60,6 +60,9 @@ bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
       names->push_back(last);
       return listed;
     }
+    case Fault::kVanishedFromListing:
+      names->push_back("vanished.cfg");
+      return listed;
     default:
       return listed;
   }

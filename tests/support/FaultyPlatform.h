@@ -43,6 +43,8 @@ class FaultyPlatform : public platform::Platform {
     kListingCutShort,     // a listing gives the first half of its names (at
                           // least one), then reports an error
     kDuplicateInListing,  // a listing gives its last name a second time
+    kVanishedFromListing,  // a listing gives one more name, "vanished.cfg",
+                           // whose file is gone by the time it is opened
     kInterruptedRead,     // the first nth reads are interrupted, later ones work
     kReadError,           // the nth read and every later one fail
     kReadErrorOnce,       // the nth read fails, later ones work

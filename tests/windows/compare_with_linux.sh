@@ -86,6 +86,17 @@ head -c 100 "$preset" >"$cases/damaged/userpresets/cut.cfg"
 mkdir -p "$cases/empty-config"
 : >"$cases/empty-config/jarvui.cfg"
 
+# Preset names from several scripts, none of them all in one code page:
+# Latin letters beyond code page 1252, Cyrillic, CJK and an emoji beyond
+# the Basic Multilingual Plane, in a folder whose own name holds such
+# letters. Wine keeps names in UTF-8 on the Linux side, as Linux does.
+script_names="Müller-設定"
+mkdir -p "$cases/$script_names/userpresets"
+cp "$source_dir/sample/jarvui.cfg" "$cases/$script_names/"
+for name in Łódź 日本 Привет Müller Zoë 😀; do
+  cp "$preset" "$cases/$script_names/userpresets/$name.cfg"
+done
+
 # An empty folder and a folder with an empty userpresets folder.
 mkdir -p "$cases/empty" "$cases/no-presets/userpresets"
 
@@ -118,6 +129,21 @@ for case_folder in "$cases"/*/; do
       head -n 20)"
   compared=$((compared + 1))
 done
+
+# A dry run named such a folder on the command line prints the same lines
+# as on Linux, names and all, but for the folder separator.
+dry_run() {
+  local status=0
+  (cd "$cases" && guarded "$@" --dry-run "$script_names" >"$work/dry-run" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$(ended "$status") from $* --dry-run $script_names"
+  tr '\\' / <"$work/dry-run"
+}
+linux_lines=$(dry_run "$linux")
+windows_lines=$(dry_run "$wine" "$windows")
+[ "$windows_lines" = "$linux_lines" ] ||
+  fail "--dry-run $script_names under Wine printed:"$'\n'"$windows_lines"$'\n'"on Linux:"$'\n'"$linux_lines"
+grep -q '^would convert userpresets/😀.cfg to userpresets/😀.xcf$' <<<"$windows_lines" ||
+  fail "--dry-run $script_names: no line for 😀.cfg: $windows_lines"
 
 # The options for support staff, with the same checks as on Linux, in the
 # same Wine session.

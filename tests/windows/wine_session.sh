@@ -12,7 +12,7 @@
 # warm-up leave nothing for a program under test to start.
 #
 # WINE_LOADER and WINE_SERVER name Wine's 64-bit loader and server when they
-# are not in /usr/lib/wine.
+# are not in /usr/lib/wine; WINE_LOCALE the locale of the session (below).
 # Usage: tests/windows/wine_session.sh COMMAND [ARGUMENT...]
 set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGUMENT...]" >&2; exit 2; }
@@ -21,6 +21,11 @@ wineserver=${WINE_SERVER:-/usr/lib/wine/wineserver64}
 
 session=$(mktemp -d) || exit 1
 export WINEPREFIX=$session/prefix WINEDEBUG=-all
+# Wine keeps file names on the Linux side in the locale's character set,
+# and takes the Windows code page from the locale: UTF-8 keeps every name
+# as Linux holds it, and C.UTF-8 gives code page 1252. WINE_LOCALE names
+# another locale (LOCPATH may name where it was built).
+export LC_ALL=${WINE_LOCALE:-C.UTF-8} LANG=${WINE_LOCALE:-C.UTF-8}
 # The server goes before the folder that holds its prefix.
 trap '"$wineserver" -k >/dev/null 2>&1; rm -rf "$session"' EXIT
 
