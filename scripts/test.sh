@@ -255,7 +255,7 @@ stage_windows() {
   run localedef -i ja_JP -f UTF-8 build/locales/ja_JP.UTF-8 ||
     step_failed "building the locale ja_JP.UTF-8" || return
   check "compare_with_linux.sh (code page 932)" env LOCPATH="$PWD/build/locales" \
-    WINE_LOCALE=ja_JP.UTF-8 CFG2XCF_LINUX="$linux_converter" \
+    WINE_LOCALE=ja_JP.UTF-8 EXPECTED_CODE_PAGE=932 CFG2XCF_LINUX="$linux_converter" \
     CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
     tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
 }

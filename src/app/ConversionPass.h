@@ -16,8 +16,8 @@
 
 // The entries of the current directory that the preset pass converts: every
 // name ending in ".cfg" in exactly that case, each once, in a fixed order,
-// except the names whose output names (see MakeOutputName) are equal when
-// ASCII letter case is ignored: none of those is converted, whatever the
+// except the names whose output names (see MakeOutputName) are equal with
+// letter case folded as platform::CaseFoldedName folds it: none of those is converted, whatever the
 // order of the directory, and each is reported to `observer` with a
 // partner. Empty when the directory could not be listed in full. Throws
 // std::bad_alloc when memory runs out.

@@ -7,6 +7,14 @@ Platform* current = nullptr;
 
 }  // namespace
 
+std::string AsciiFoldedName(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
 Platform& CurrentPlatform() { return current != nullptr ? *current : NativePlatform(); }
 
 PlatformOverride::PlatformOverride(Platform& replacement) : previous_(current) {

@@ -164,8 +164,12 @@ class Platform {
 // `name` with letter case folded as the platform's file systems ignore it,
 // so that two names that would name one file give the same result: in
 // ASCII on POSIX (a folder there may live on a file system that ignores
-// case), in the whole of Unicode on Windows. Throws std::bad_alloc.
+// case), in the Basic Multilingual Plane on Windows. Throws
+// std::bad_alloc.
 std::string CaseFoldedName(const std::string& name);
+
+// `name` with the ASCII letters A-Z in lower case. Throws std::bad_alloc.
+std::string AsciiFoldedName(const std::string& name);
 
 // Makes resource limits and closed pipes show as failing calls instead of
 // signals that would end the process (a write past the file size limit

@@ -285,13 +285,7 @@ bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
   return true;
 }
 
-std::string CaseFoldedName(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
+std::string CaseFoldedName(const std::string& name) { return AsciiFoldedName(name); }
 
 // A terminal shows UTF-8 as it is.
 bool WriteStandardText(StandardStream stream, const char* data, size_t size) {

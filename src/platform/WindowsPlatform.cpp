@@ -110,9 +110,14 @@ class FindHandle {
 // Why the open of `name` for reading failed with `error`: the open of a
 // directory fails as if access were denied.
 OpenFailure WhyNotOpened(const wchar_t* name, DWORD error) {
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return OpenFailure::kMissing;
+  // The attributes describe a link itself: a link whose target is gone is
+  // there, but no file, as on POSIX.
   const DWORD found = GetFileAttributesW(name);
-  if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (found == INVALID_FILE_ATTRIBUTES) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? OpenFailure::kMissing
+                                                                          : OpenFailure::kUnreadable;
+  }
+  if ((found & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return OpenFailure::kNotAFile;
   }
   return OpenFailure::kUnreadable;
@@ -381,47 +386,72 @@ bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
   return true;
 }
 
-// NTFS compares names through the simple upper-case mapping of each UTF-16
-// unit, as the invariant locale's LCMAP_UPPERCASE gives it; the folded name
-// goes back to UTF-8. A name that is no UTF-8 form stays as it is.
+// NTFS compares names through the simple upper-case mapping of each unit
+// of the Basic Multilingual Plane, as the invariant locale's LCMAP_UPPERCASE
+// gives it; it leaves surrogates as they are, which LCMAP_UPPERCASE would
+// map in pairs. The folded name goes back to UTF-8. Where the mapping
+// cannot be had, the ASCII folding still finds every collision it found
+// before, so that a failure never lets two documents share a file.
 std::string CaseFoldedName(const std::string& name) {
   std::wstring wide(name.size(), L'\0');
   const size_t units = Utf8ToUtf16(name.data(), name.size(), &wide[0], wide.size());
-  if (units == kNotConverted || units == 0) return name;
+  if (units == kNotConverted || units == 0) return AsciiFoldedName(name);
   std::wstring upper(units, L'\0');
-  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(units),
-                    &upper[0], static_cast<int>(units), nullptr, nullptr, 0) != static_cast<int>(units)) {
-    return name;
+  const int length = static_cast<int>(units);
+  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, &upper[0],
+                    length, nullptr, nullptr, 0) != length) {
+    return AsciiFoldedName(name);
+  }
+  for (size_t i = 0; i < units; ++i) {
+    if (wide[i] >= 0xD800 && wide[i] <= 0xDFFF) upper[i] = wide[i];
   }
   std::string folded(3 * units, '\0');
   folded.resize(Utf16ToUtf8(upper.data(), units, &folded[0], folded.size()));
   return folded;
 }
 
+// Writes all `count` units to the console `console`.
+bool WriteConsoleUnits(HANDLE console, const wchar_t* units, size_t count) {
+  while (count > 0) {
+    DWORD written = 0;
+    if (!WriteConsoleW(console, units, static_cast<DWORD>(count), &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    units += written;
+    count -= written;
+  }
+  return true;
+}
+
 // A console takes characters, not bytes of a code page: the text goes to it
-// in UTF-16. A file or a pipe gets the UTF-8 bytes. Bytes that are no
-// UTF-8 go out as they are.
+// in UTF-16, a piece at a time through a buffer of its own (so that nothing
+// is allocated, and "memory ran out" still shows), each piece ending where
+// a UTF-8 sequence ends, so that no character is cut in two. A file or a
+// pipe gets the UTF-8 bytes. A piece that is no UTF-8 goes out as bytes.
 bool WriteStandardText(StandardStream stream, const char* data, size_t size) {
   const HANDLE handle = GetStdHandle(StandardHandleOf(stream));
   DWORD mode;
   if (!IsWritableStream(handle) || !GetConsoleMode(handle, &mode)) {
     return WriteStandardStream(stream, data, size);
   }
-  std::wstring text;
-  try {
-    text.resize(size);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  const size_t units = Utf8ToUtf16(data, size, &text[0], text.size());
-  if (units == kNotConverted) return WriteStandardStream(stream, data, size);
-  for (size_t at = 0; at < units;) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(units - at, 8192));
-    if (!WriteConsoleW(handle, text.data() + at, chunk, &written, nullptr) || written == 0) {
+  constexpr size_t kPiece = 1024;  // bytes, and so at most as many units
+  wchar_t units[kPiece];
+  while (size > 0) {
+    size_t piece = std::min(size, kPiece);
+    // Back to the start of a sequence cut by the piece's end, if any.
+    if (piece < size) {
+      size_t start = piece;
+      while (start > 0 && (static_cast<unsigned char>(data[start]) & 0xC0) == 0x80) --start;
+      if (start > 0) piece = start;
+    }
+    const size_t count = Utf8ToUtf16(data, piece, units, kPiece);
+    if (count == kNotConverted ? !WriteStandardStream(stream, data, piece)
+                               : !WriteConsoleUnits(handle, units, count)) {
       return false;
     }
-    at += written;
+    data += piece;
+    size -= piece;
   }
   return true;
 }

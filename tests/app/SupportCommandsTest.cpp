@@ -189,6 +189,29 @@ TEST_F(SupportCommandsTest, PrintRefusesWhatItCannotReadInOneLine) {
   }
 }
 
+// The document goes out as bytes, never as text for people, which a
+// Windows console would show as the characters of another encoding.
+TEST_F(SupportCommandsTest, PrintWritesTheDocumentAsBytes) {
+  class SplitConsole final : public Console {
+   public:
+    bool Print(const std::string& line) override {
+      text += line;
+      return true;
+    }
+    bool PrintError(const std::string& line) override { return Print(line); }
+    bool PrintBytes(const std::string& document) override {
+      bytes += document;
+      return true;
+    }
+    std::string text;
+    std::string bytes;
+  } console;
+  WriteFile("jarvui.cfg", "JARVUICFG1001");
+  EXPECT_EQ(PrintLegacyDocument("jarvui.cfg", console), kExitDone);
+  EXPECT_EQ(console.text, "");
+  EXPECT_EQ(console.bytes.substr(0, 50), "<!-- This is a generated configuration file. -->\r\n");
+}
+
 // Standard output that takes nothing (a full disk, a closed pipe).
 TEST_F(SupportCommandsTest, PrintSaysWhenTheDocumentCannotBeWritten) {
   class FullOutput final : public Console {

@@ -11,7 +11,8 @@
 #
 # Needs CFG2XCF_LINUX (the Linux cfg2xcf), CFG2XCF_WINDOWS (cfg2xcf.exe) and
 # SOURCE_DIR (the project's source tree); runs inside a Wine session of
-# tests/windows/wine_session.sh. WINE_LOADER names Wine's 64-bit loader when
+# tests/windows/wine_session.sh. EXPECTED_CODE_PAGE, when set, is the code
+# page the session must run with. WINE_LOADER names Wine's 64-bit loader when
 # it is not in /usr/lib/wine.
 set -euo pipefail
 linux=${CFG2XCF_LINUX:?path of the Linux cfg2xcf}
@@ -113,6 +114,17 @@ run_in() {
 
 # listing FOLDER: every entry below FOLDER with its kind, sorted.
 listing() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort); }
+
+# The code page the session was asked for (EXPECTED_CODE_PAGE), as the
+# registry holds it: a locale Wine could not load would give the default
+# silently.
+if [ -n "${EXPECTED_CODE_PAGE:-}" ]; then
+  code_page=$(cd "$work" && guarded "$wine" reg query \
+    'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>&1 |
+    sed -n 's/^ *ACP *REG_SZ *\([0-9]*\).*/\1/p')
+  [ "$code_page" = "$EXPECTED_CODE_PAGE" ] ||
+    fail "the Wine session runs with code page '$code_page', not $EXPECTED_CODE_PAGE"
+fi
 
 compared=0
 for case_folder in "$cases"/*/; do
