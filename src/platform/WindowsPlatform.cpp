@@ -114,8 +114,9 @@ OpenFailure WhyNotOpened(const wchar_t* name, DWORD error) {
   // there, but no file, as on POSIX.
   const DWORD found = GetFileAttributesW(name);
   if (found == INVALID_FILE_ATTRIBUTES) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? OpenFailure::kMissing
-                                                                          : OpenFailure::kUnreadable;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? OpenFailure::kMissing
+               : OpenFailure::kUnreadable;
   }
   if ((found & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return OpenFailure::kNotAFile;
@@ -361,9 +362,9 @@ void ConnectStandardStreams() {
       attached = AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED;
     }
     if (!attached) return;  // started without a console: the text goes nowhere
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (console != INVALID_HANDLE_VALUE) SetStdHandle(which, console);
   }
 }
@@ -398,8 +399,8 @@ std::string CaseFoldedName(const std::string& name) {
   if (units == kNotConverted || units == 0) return AsciiFoldedName(name);
   std::wstring upper(units, L'\0');
   const int length = static_cast<int>(units);
-  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, &upper[0],
-                    length, nullptr, nullptr, 0) != length) {
+  if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, &upper[0], length,
+                    nullptr, nullptr, 0) != length) {
     return AsciiFoldedName(name);
   }
   for (size_t i = 0; i < units; ++i) {

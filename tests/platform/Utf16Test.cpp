@@ -1,8 +1,8 @@
-#include "platform/Utf16.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/Utf16.h"
 
 namespace platform {
 namespace {
@@ -60,7 +60,9 @@ TEST(Utf16Test, SurrogatesWithoutAPartnerKeepTheirCodePoint) {
       {std::u16string{0xD83D}, "\xED\xA0\xBD"},
       {std::u16string{0xDE00}, "\xED\xB8\x80"},
       {std::u16string{0xDE00, 0xD83D}, "\xED\xB8\x80\xED\xA0\xBD"},
-      {std::u16string{u'a', 0xD83D, u'b'}, "a\xED\xA0\xBD" "b"},
+      {std::u16string{u'a', 0xD83D, u'b'},
+       "a\xED\xA0\xBD"
+       "b"},
       {std::u16string{0xD83D, 0xD83D, 0xDE00}, "\xED\xA0\xBD\xF0\x9F\x98\x80"},
   };
   for (const auto& c : kCases) {

@@ -33,28 +33,28 @@ class FaultyPlatform : public platform::Platform {
     kSync,
     kClose,  // the file is closed, but the close reports an error
     kRename,
-    kSyncDirectory,       // the folder is synced, but the sync reports an error
-    kSyncDirUnsupported,  // the folder sync meets a file system that cannot
-                          // sync folders: the native platform syncs /proc
-                          // instead, where fsync gives EINVAL (Linux)
-    kCurrentDirTooLong,   // the current directory does not fit the buffer and
-                          // no handle on it can be had
-    kListingOutOfMemory,  // listing a folder throws std::bad_alloc
-    kListingCutShort,     // a listing gives the first half of its names (at
-                          // least one), then reports an error
-    kDuplicateInListing,  // a listing gives its last name a second time
+    kSyncDirectory,        // the folder is synced, but the sync reports an error
+    kSyncDirUnsupported,   // the folder sync meets a file system that cannot
+                           // sync folders: the native platform syncs /proc
+                           // instead, where fsync gives EINVAL (Linux)
+    kCurrentDirTooLong,    // the current directory does not fit the buffer and
+                           // no handle on it can be had
+    kListingOutOfMemory,   // listing a folder throws std::bad_alloc
+    kListingCutShort,      // a listing gives the first half of its names (at
+                           // least one), then reports an error
+    kDuplicateInListing,   // a listing gives its last name a second time
     kVanishedFromListing,  // a listing gives one more name, "vanished.cfg",
                            // whose file is gone by the time it is opened
-    kInterruptedRead,     // the first nth reads are interrupted, later ones work
-    kReadError,           // the nth read and every later one fail
-    kReadErrorOnce,       // the nth read fails, later ones work
-    kWrittenWhileRead,    // before the nth read, another program appends a
-                          // byte to the file last opened for reading
-    kDelete,              // every delete fails, deleting nothing
-    kUnwritableTarget,    // an existing output file counts as one the process
-                          // may not open for writing
-    kOperationErrorOnce,  // the nth operation fails, later ones work
-    kOperationError,      // the nth operation and every later one fail
+    kInterruptedRead,      // the first nth reads are interrupted, later ones work
+    kReadError,            // the nth read and every later one fail
+    kReadErrorOnce,        // the nth read fails, later ones work
+    kWrittenWhileRead,     // before the nth read, another program appends a
+                           // byte to the file last opened for reading
+    kDelete,               // every delete fails, deleting nothing
+    kUnwritableTarget,     // an existing output file counts as one the process
+                           // may not open for writing
+    kOperationErrorOnce,   // the nth operation fails, later ones work
+    kOperationError,       // the nth operation and every later one fail
   };
 
   // `nth` counts from 1: the reads for the read errors, the operations for
