@@ -40,18 +40,24 @@ IoStatus RepeatWhileInterrupted(Io io) {
 // contents then: enough to tell that the name now refers to another file,
 // or that the file was written since. Opaque outside the platform
 // implementation (a device and inode on POSIX, a volume serial number and
-// file index elsewhere; size and modification time everywhere).
+// file index elsewhere; size, modification and change time everywhere).
+// The change time is the system's own: a program can set a file's
+// modification time back after writing it, but not its change time.
 struct FileIdentity {
   uint64_t volume = 0;
   uint64_t index = 0;
   int64_t size = -1;  // -1: no file was recorded
   int64_t modifiedSeconds = 0;
   int64_t modifiedNanoseconds = 0;
+  int64_t changedSeconds = 0;
+  int64_t changedNanoseconds = 0;
 
   bool operator==(const FileIdentity& other) const {
     return volume == other.volume && index == other.index && size == other.size &&
            modifiedSeconds == other.modifiedSeconds &&
-           modifiedNanoseconds == other.modifiedNanoseconds;
+           modifiedNanoseconds == other.modifiedNanoseconds &&
+           changedSeconds == other.changedSeconds &&
+           changedNanoseconds == other.changedNanoseconds;
   }
 };
 

@@ -37,6 +37,8 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.size = static_cast<int64_t>(info.st_size);
   identity.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
   identity.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+  identity.changedSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
+  identity.changedNanoseconds = static_cast<int64_t>(info.st_ctim.tv_nsec);
   return identity;
 }
 

@@ -39,28 +39,35 @@ FileHandle Handle(HANDLE handle) { return FileHandle{reinterpret_cast<intptr_t>(
 
 uint64_t Combine(DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; }
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  FileIdentity identity;
-  identity.volume = info.dwVolumeSerialNumber;
-  identity.index = Combine(info.nFileIndexHigh, info.nFileIndexLow);
-  identity.size = static_cast<int64_t>(Combine(info.nFileSizeHigh, info.nFileSizeLow));
-  const uint64_t ticks =
+// Describes the open `file`, and gives its attributes: the change time is
+// in FILE_BASIC_INFO alone, the rest in BY_HANDLE_FILE_INFORMATION.
+bool Identify(HANDLE file, FileIdentity* identity, DWORD* attributes) {
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandle(file, &info) ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    return false;
+  }
+  identity->volume = info.dwVolumeSerialNumber;
+  identity->index = Combine(info.nFileIndexHigh, info.nFileIndexLow);
+  identity->size = static_cast<int64_t>(Combine(info.nFileSizeHigh, info.nFileSizeLow));
+  const uint64_t modified =
       Combine(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
-  identity.modifiedSeconds = static_cast<int64_t>(ticks / kTicksPerSecond);
-  identity.modifiedNanoseconds = static_cast<int64_t>(ticks % kTicksPerSecond * 100);
-  return identity;
+  identity->modifiedSeconds = static_cast<int64_t>(modified / kTicksPerSecond);
+  identity->modifiedNanoseconds = static_cast<int64_t>(modified % kTicksPerSecond * 100);
+  const auto changed = static_cast<uint64_t>(basic.ChangeTime.QuadPart);
+  identity->changedSeconds = static_cast<int64_t>(changed / kTicksPerSecond);
+  identity->changedNanoseconds = static_cast<int64_t>(changed % kTicksPerSecond * 100);
+  *attributes = info.dwFileAttributes;
+  return true;
 }
 
 // Describes the open `file` when it is a regular file on a disk: no
 // directory, console, pipe or other device.
 bool IdentifyRegularFile(HANDLE file, FileIdentity* identity) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return false;
-  }
-  *identity = IdentityOf(info);
-  return true;
+  DWORD attributes;
+  return GetFileType(file) == FILE_TYPE_DISK && Identify(file, identity, &attributes) &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The longest path Windows handles, in the \\?\ form.
@@ -266,10 +273,8 @@ class WindowsPlatform final : public Platform {
   }
 
   bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(Win32Handle(file), &info)) return false;
-    *identity = IdentityOf(info);
-    return true;
+    DWORD attributes;
+    return Identify(Win32Handle(file), identity, &attributes);
   }
 
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {

@@ -221,11 +221,20 @@ TEST_F(LegacyFileDeletionTest, ANewVersionSavedDuringTheRunStays) {
 // A legacy file written in place after it was read is the same file with
 // other contents: it stays, and the next run converts it. Its old time is
 // set an hour back, so that the new contents show in it however coarse the
-// clock; "new" keeps the size, "newer" changes it.
+// clock; "new" keeps the size, "newer" changes it. A program that copies a
+// file's time along with it sets the old time back after writing (the
+// last case): the size and the modification time are then as they were
+// when the file was read, and only the change time tells.
 TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
   fs::create_directory("userpresets");
-  for (const std::string newer : {"new", "newer"}) {
-    SCOPED_TRACE(newer);
+  const struct {
+    std::string newer;
+    bool keepsItsTime;
+  } cases[] = {{"new", false}, {"newer", false}, {"new", true}};
+  for (const auto& c : cases) {
+    const std::string& newer = c.newer;
+    const bool keepsItsTime = c.keepsItsTime;
+    SCOPED_TRACE(newer + (keepsItsTime ? ", time set back" : ""));
     WriteFile("jarvui.cfg", ClientLegacy("old"));
     WriteFile("userpresets/a.cfg", PresetLegacy("old"));
     for (const char* path : {"jarvui.cfg", "userpresets/a.cfg"}) {
@@ -236,7 +245,9 @@ TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
     {
       MeddlingPlatform rewriting([&](const std::string& stored) {
         const std::string legacy = WithSuffix(stored, ".cfg");
+        const auto time = fs::last_write_time(legacy);
         WriteFile(legacy, legacy == "jarvui.cfg" ? ClientLegacy(newer) : PresetLegacy(newer));
+        if (keepsItsTime) fs::last_write_time(legacy, time);
       });
       RunPass();
     }
