@@ -189,6 +189,9 @@ class PosixPlatform final : public Platform {
     if (lstat(path, &info) != 0) return errno == ENOENT ? TargetKind::kMissing : TargetKind::kOther;
     if (S_ISLNK(info.st_mode)) return TargetKind::kLink;
     if (!S_ISREG(info.st_mode)) return TargetKind::kOther;
+    // A file no one may write is read-only for the superuser too, who could
+    // write it all the same: it is kept as on Windows, whoever runs.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return TargetKind::kUnwritable;
     // The same test the file's replacement by truncation would have made.
     const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return TargetKind::kUnwritable;

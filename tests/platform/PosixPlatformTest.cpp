@@ -196,7 +196,8 @@ TEST_F(PosixPlatformTest, SpecialFilesAreNotReplaced) {
   EXPECT_TRUE(fs::is_fifo("fifo.xcf"));
 }
 
-// The superuser may write any file, so the case runs as an ordinary user,
+// A file no one may write is kept, both for whoever runs the tests (the
+// superuser too, who could write it all the same) and for an ordinary user
 // who may write the folder but not the file.
 TEST_F(PosixPlatformTest, UnwritableExistingFileIsKept) {
   const auto fileIsKept = [] {
@@ -206,6 +207,8 @@ TEST_F(PosixPlatformTest, UnwritableExistingFileIsKept) {
     EXPECT_EQ(ReadFile("out.xcf"), "old");
     EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
   };
+  fileIsKept();
+  fs::remove("out.xcf");
   EXPECT_TRUE(RunUnprivileged(folder_.path(), fileIsKept));
 }
 
