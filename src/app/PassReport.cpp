@@ -123,10 +123,39 @@ void PassReport::Kept(const char* name, Describe describe) {
   }
 }
 
-std::string PassReport::PathOf(const std::string& name) const { return folder_ + name; }
+namespace {
+
+// `name` as a line shows it without letting it act on the terminal or
+// forge a line: each control byte as its C escape (a line feed as \n, an
+// escape as \033), and a backslash as \\ so that no escape is ambiguous.
+std::string Printable(const std::string& name) {
+  static constexpr char kNamedEscapes[] = "abtnvfr";  // for bytes 7 to 13
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F && byte != '\\') {
+      shown += c;
+    } else if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 7 && byte <= 13) {
+      shown += '\\';
+      shown += kNamedEscapes[byte - 7];
+    } else {
+      const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                            static_cast<char>('0' + ((byte >> 3) & 7)),
+                            static_cast<char>('0' + (byte & 7)), '\0'};
+      shown += octal;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string PassReport::PathOf(const std::string& name) const { return folder_ + Printable(name); }
 
 std::string PassReport::DocumentPathOf(const std::string& name) const {
-  return folder_ + DocumentName(name.c_str());
+  return folder_ + Printable(DocumentName(name.c_str()));
 }
 
 void PassReport::PrintLine(const std::string& line) { console_.Print(line + "\n"); }

@@ -44,6 +44,8 @@ class PassReport final : public PassObserver {
   // which `describe` writes, given the path of `name`'s document.
   template <typename Describe>
   void Kept(const char* name, Describe describe);
+  // The paths of `name` and of its document as the lines show them: the
+  // folder, then the name with every control byte and backslash escaped.
   std::string PathOf(const std::string& name) const;
   std::string DocumentPathOf(const std::string& name) const;
   void PrintLine(const std::string& line);

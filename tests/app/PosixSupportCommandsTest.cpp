@@ -50,6 +50,26 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   EXPECT_EQ(ReadFileTree("."), before);
 }
 
+// A name cannot forge a line or reach the terminal: a line feed, an escape
+// and a backslash show as their C escapes, in a dry run as in the real run.
+TEST(PosixSupportCommandsTest, NamesShowTheirControlBytesEscaped) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  for (const char* name : {"\x1b[31mred.cfg", "back\\slash.cfg", "line\nconverted x.cfg"}) {
+    WriteFile(fs::path("userpresets") / name, StandInConverter::Legacy(name));
+  }
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    LinesConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)), kExitDone);
+    const std::string convert =
+        mode == PassReport::Mode::kDryRun ? "would convert userpresets/" : "converted userpresets/";
+    EXPECT_EQ(console.out,
+              convert + "\\033[31mred.cfg to userpresets/\\033[31mred.xcf\n" + convert +
+                  "back\\\\slash.cfg to userpresets/back\\\\slash.xcf\n" + convert +
+                  "line\\nconverted x.cfg to userpresets/line\\nconverted x.xcf\n");
+  }
+}
+
 // The presets of a folder the pass cannot enter stay, and the report says
 // so rather than promising a complete conversion.
 TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) {
