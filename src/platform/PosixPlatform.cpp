@@ -192,10 +192,11 @@ class PosixPlatform final : public Platform {
     // A file no one may write is read-only for the superuser too, who could
     // write it all the same: it is kept as on Windows, whoever runs.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return TargetKind::kUnwritable;
-    // The same test the file's replacement by truncation would have made.
-    const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return TargetKind::kUnwritable;
-    close(fd);
+    // The question an open for writing would answer (permissions, a
+    // read-only file system, an immutable file), asked without opening: an
+    // open for writing would show to watchers as a write, break a lease,
+    // and copy the file up on an overlay file system, also in a dry run.
+    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) return TargetKind::kUnwritable;
     attributes->present = true;
     attributes->mode = static_cast<uint32_t>(info.st_mode & 07777);
     attributes->owner = info.st_uid;

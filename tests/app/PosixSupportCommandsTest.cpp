@@ -1,6 +1,8 @@
 // The options on a real POSIX file system, run by a user who is subject to
 // file permissions.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +50,31 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
     }
   }));
   EXPECT_EQ(ReadFileTree("."), before);
+}
+
+// A dry run opens no file for writing, not even to ask whether it could:
+// watchers would see a write, and an overlay file system would copy the
+// file up. Nothing is seen written or closed after writing in either
+// folder, with documents there to be replaced.
+TEST(PosixSupportCommandsTest, DryRunOpensNothingForWriting) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("jarvui.xcf", "older");
+  WriteFile("userpresets/a.cfg", StandInConverter::Legacy("a"));
+  WriteFile("userpresets/a.xcf", "older");
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  for (const char* path : {".", "userpresets"}) {
+    ASSERT_GE(inotify_add_watch(watch, path, IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE), 0);
+  }
+  LinesConsole console;
+  EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun, "",
+                                                                 console)),
+            kExitDone);
+  alignas(inotify_event) char events[4096];
+  EXPECT_LT(read(watch, events, sizeof events), 0) << "a file was written or created";
+  close(watch);
 }
 
 // A name cannot forge a line or reach the terminal: a line feed, an escape
