@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "util/String.h"
@@ -48,20 +49,25 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
 
 std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   std::vector<std::string> names;
-  // Collisions can only be ruled out against the whole folder: a listing cut
-  // short by an error might miss the partner of a listed name, so it
-  // converts nothing.
-  if (!platform::CurrentPlatform().ListCurrentDir(&names)) {
-    observer.FolderNotListed();
-    return {};
+  try {
+    // Collisions can only be ruled out against the whole folder: a listing
+    // cut short by an error might miss the partner of a listed name, so it
+    // converts nothing.
+    if (platform::CurrentPlatform().ListCurrentDir(&names)) {
+      names.erase(std::remove_if(names.begin(), names.end(),
+                                 [](const std::string& name) { return !IsLegacyName(name); }),
+                  names.end());
+      std::sort(names.begin(), names.end());
+      names.erase(std::unique(names.begin(), names.end()), names.end());
+      DropCollidingNames(&names, observer);
+      return names;
+    }
+  } catch (const std::bad_alloc&) {
+    // As a listing cut short: the names that were had may lack a partner.
   }
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const std::string& name) { return !IsLegacyName(name); }),
-              names.end());
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  DropCollidingNames(&names, observer);
-  return names;
+  std::vector<std::string>().swap(names);  // their memory, for the report
+  observer.FolderNotListed();
+  return {};
 }
 
 bool PresetFolderExists() {

@@ -17,10 +17,11 @@
 // The entries of the current directory that the preset pass converts: every
 // name ending in ".cfg" in exactly that case, each once, in a fixed order,
 // except the names whose output names (see MakeOutputName) are equal with
-// letter case folded as platform::CaseFoldedName folds it: none of those is converted, whatever the
-// order of the directory, and each is reported to `observer` with a
-// partner. Empty when the directory could not be listed in full. Throws
-// std::bad_alloc when memory runs out.
+// letter case folded as platform::CaseFoldedName folds it: none of those is
+// converted, whatever the order of the directory, and each is reported to
+// `observer` with a partner. Empty, and reported to `observer` as a folder
+// not listed in full, when the directory could not be listed or memory ran
+// out on the way: no legacy file is passed over without a word.
 std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 
 // Whether something that is not a regular file (a folder, a link) has the

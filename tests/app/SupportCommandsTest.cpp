@@ -73,6 +73,10 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
        "would convert jarvui.cfg to jarvui.xcf\nwould keep " + Preset("*.cfg") +
            ": the folder could not be listed in full",
        true},
+      {Fault::kListingOutOfMemory, Mode::kReal, false,
+       "converted jarvui.cfg to jarvui.xcf\nkept " + Preset("*.cfg") +
+           ": the folder could not be listed in full",
+       true},
       // A listed name never passes without a line, even when its file
       // cannot be opened by that name any more.
       {Fault::kVanishedFromListing, Mode::kDryRun, false,
