@@ -53,10 +53,14 @@ void Release(void* pointer) noexcept {
 
 }  // namespace
 
-size_t DefaultMemoryBudget() {
-  const uint64_t quarter = PhysicalMemorySize() / 4;
-  return quarter != 0 && quarter < kMaxBudget ? static_cast<size_t>(quarter) : kMaxBudget;
+size_t MemoryBudgetFor(uint64_t physical, uint64_t limit) {
+  uint64_t cap = kMaxBudget;
+  if (physical != 0 && physical / 4 < cap) cap = physical / 4;
+  if (limit != 0 && limit / 2 < cap) cap = limit / 2;
+  return static_cast<size_t>(cap);
 }
+
+size_t DefaultMemoryBudget() { return MemoryBudgetFor(PhysicalMemorySize(), ProcessMemoryLimit()); }
 
 void SetMemoryBudget(size_t bytes) { budget.store(bytes, std::memory_order_relaxed); }
 

@@ -2,6 +2,7 @@
 #define CFG2XCF_PLATFORM_MEMORYBUDGET_H_
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -16,7 +17,16 @@ namespace platform {
 // cap link it. It counts requested bytes plus a small header per block, not
 // the address space, so a sanitizer's own reservations are unaffected.
 
-// The cap: 1 GiB, or a quarter of the physical memory when that is less.
+// The cap for a machine of `physical` bytes (0: unknown) and a process whose
+// memory the system limits to `limit` bytes (0: no limit): 1 GiB, a quarter
+// of the physical memory or half the limit, whichever is least. The other
+// half of the limit is room for the process itself (the allocator's own
+// overhead, its code and stacks), so that a damaged file meets the cap,
+// which costs that file alone, before the system's limit, which would end
+// the process.
+size_t MemoryBudgetFor(uint64_t physical, uint64_t limit);
+
+// The cap for this machine and process (see MemoryBudgetFor).
 size_t DefaultMemoryBudget();
 
 // Sets the cap in bytes; 0 removes it (the state at start).

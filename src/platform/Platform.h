@@ -203,6 +203,13 @@ bool WriteStandardText(StandardStream stream, const char* data, size_t size);
 // The physical memory of the machine in bytes; 0 when unknown.
 uint64_t PhysicalMemorySize();
 
+// The smallest limit in bytes that the system puts on this process's
+// memory, beyond the machine's own: on POSIX the memory limit of its
+// control group (version 2 or 1) and its address space and data limits, on
+// Windows the limits of a job it runs in; 0 when none applies. Allocates
+// nothing.
+uint64_t ProcessMemoryLimit();
+
 // The platform every part of the converter uses.
 Platform& CurrentPlatform();
 

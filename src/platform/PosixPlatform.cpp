@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -296,6 +299,87 @@ std::string CaseFoldedName(const std::string& name) { return AsciiFoldedName(nam
 // A terminal shows UTF-8 as it is.
 bool WriteStandardText(StandardStream stream, const char* data, size_t size) {
   return WriteStandardStream(stream, data, size);
+}
+
+namespace {
+
+// The first line of the file `path`, at most `size` - 1 bytes of it, in
+// `buffer`; false when it cannot be read.
+bool ReadFirstLine(const char* path, char* buffer, size_t size) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t got = read(fd, buffer, size - 1);
+  close(fd);
+  if (got <= 0) return false;
+  buffer[got] = '\0';
+  buffer[std::strcspn(buffer, "\n")] = '\0';
+  return true;
+}
+
+// The number the file `path` holds ("max", or anything else, gives 0).
+uint64_t LimitIn(const char* path) {
+  char text[32];
+  if (!ReadFirstLine(path, text, sizeof text) || text[0] < '0' || text[0] > '9') return 0;
+  return std::strtoull(text, nullptr, 10);
+}
+
+// The smaller of two limits where 0 stands for none.
+uint64_t Smaller(uint64_t a, uint64_t b) { return a == 0 || (b != 0 && b < a) ? b : a; }
+
+// The memory limit of the control group this process belongs to: the
+// version 2 group's memory.max, or the version 1 memory controller's
+// memory.limit_in_bytes, as /proc/self/cgroup names the group; 0 for none.
+uint64_t ControlGroupLimit() {
+  // One line per hierarchy.
+  char groups[4096];
+  const int fd = open("/proc/self/cgroup", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t got = read(fd, groups, sizeof groups - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  groups[got] = '\0';
+  uint64_t limit = 0;
+  char path[4096 + 64];
+  for (char* line = groups; *line != '\0';) {
+    char* end = line + std::strcspn(line, "\n");
+    const bool last = *end == '\0';
+    *end = '\0';
+    // hierarchy:controllers:path
+    char* controllers = std::strchr(line, ':');
+    char* group = controllers == nullptr ? nullptr : std::strchr(controllers + 1, ':');
+    if (group != nullptr) {
+      *group++ = '\0';
+      ++controllers;
+      if (std::strcmp(line, "0") == 0 && *controllers == '\0') {
+        std::snprintf(path, sizeof path, "/sys/fs/cgroup%s/memory.max", group);
+        limit = Smaller(limit, LimitIn(path));
+      } else if (std::strstr(controllers, "memory") != nullptr) {
+        std::snprintf(path, sizeof path, "/sys/fs/cgroup/memory%s/memory.limit_in_bytes", group);
+        limit = Smaller(limit, LimitIn(path));
+      }
+    }
+    if (last) break;
+    line = end + 1;
+  }
+  return limit;
+}
+
+uint64_t ResourceLimit(int resource) {
+  struct rlimit limit;
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<uint64_t>(limit.rlim_cur);
+}
+
+}  // namespace
+
+uint64_t ProcessMemoryLimit() {
+  // A version 1 group without a limit reports the largest page-aligned
+  // number, which is no limit either.
+  constexpr uint64_t kNoLimit = uint64_t{1} << 62;
+  uint64_t limit = ControlGroupLimit();
+  if (limit >= kNoLimit) limit = 0;
+  limit = Smaller(limit, ResourceLimit(RLIMIT_AS));
+  return Smaller(limit, ResourceLimit(RLIMIT_DATA));
 }
 
 uint64_t PhysicalMemorySize() {

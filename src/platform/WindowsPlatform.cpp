@@ -462,6 +462,24 @@ bool WriteStandardText(StandardStream stream, const char* data, size_t size) {
   return true;
 }
 
+// A job may limit the memory of each of its processes and of all of them.
+uint64_t ProcessMemoryLimit() {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION info;
+  if (!QueryInformationJobObject(nullptr, JobObjectExtendedLimitInformation, &info, sizeof info,
+                                 nullptr)) {
+    return 0;  // in no job
+  }
+  uint64_t limit = 0;
+  if ((info.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_PROCESS_MEMORY) != 0) {
+    limit = info.ProcessMemoryLimit;
+  }
+  if ((info.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_JOB_MEMORY) != 0 &&
+      (limit == 0 || info.JobMemoryLimit < limit)) {
+    limit = info.JobMemoryLimit;
+  }
+  return limit;
+}
+
 uint64_t PhysicalMemorySize() {
   MEMORYSTATUSEX status;
   status.dwLength = sizeof status;
