@@ -246,16 +246,23 @@ stage_windows() {
   summarise_tests $?
   check check_executable.sh bash tests/windows/check_executable.sh "$shipped/bin/cfg2xcf.exe" \
     "$(scripts/project-version.sh build/mingw)"
-  check compare_with_linux.sh env CFG2XCF_LINUX="$linux_converter" \
-    CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
-    tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
+  compare_with_linux compare_with_linux.sh
   # Once more with the Japanese code page 932 in place of 1252: no name may
   # depend on the code page. Wine takes it from the locale, built here.
   run mkdir -p build/locales || step_failed "making build/locales" || return
   run localedef -i ja_JP -f UTF-8 build/locales/ja_JP.UTF-8 ||
     step_failed "building the locale ja_JP.UTF-8" || return
-  check "compare_with_linux.sh (code page 932)" env LOCPATH="$PWD/build/locales" \
-    WINE_LOCALE=ja_JP.UTF-8 EXPECTED_CODE_PAGE=932 CFG2XCF_LINUX="$linux_converter" \
+  compare_with_linux "compare_with_linux.sh (code page 932)" LOCPATH="$PWD/build/locales" \
+    WINE_LOCALE=ja_JP.UTF-8 EXPECTED_CODE_PAGE=932
+}
+
+# compare_with_linux NAME [VARIABLE=VALUE...]: the check NAME, which
+# compares the installed cfg2xcf.exe ($shipped of stage_windows) with the
+# Linux converter in a Wine session given the variables.
+compare_with_linux() {
+  local name=$1
+  shift
+  check "$name" env "$@" CFG2XCF_LINUX="$linux_converter" \
     CFG2XCF_WINDOWS="$shipped/bin/cfg2xcf.exe" SOURCE_DIR="$PWD" \
     tests/windows/wine_session.sh bash tests/windows/compare_with_linux.sh
 }

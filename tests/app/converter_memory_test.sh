@@ -4,7 +4,8 @@
 # the process never holds much more than the budget, they stay as they were,
 # and every valid file beside them is converted just as it would be on its
 # own. The work is bounded by the budget (1 GiB, or a quarter of the
-# physical memory when that is less): the converter reads a damaged file
+# physical memory when that is less; a memory limit on the process makes it
+# smaller still): the converter reads a damaged file
 # until its entries have taken the budget, whatever the file's size beyond.
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
@@ -65,7 +66,8 @@ guarded "$measured_run" "$client" "$converter" >"$work/out" 2>"$work/err" || sta
 read -r _ peak <"$work/out"
 echo "peak memory of the run over the damaged files: $peak KiB"
 
-# The budget in KiB, as the converter takes it; the process may hold half
+# The budget in KiB, as the converter takes it where no memory limit is put
+# on the process (a limit only lowers it); the process may hold half
 # as much again beside it (the allocator's own overhead, the program, its
 # stacks and buffers, and a sanitizer's shadow memory).
 physical=$(($(getconf _PHYS_PAGES) * $(getconf PAGESIZE) / 1024))
