@@ -11,6 +11,8 @@ const char* ReadFailureText(LegacyReadOutcome outcome) {
       return "not a regular file";
     case LegacyReadOutcome::kUnreadable:
       return "cannot be read";
+    case LegacyReadOutcome::kEmpty:
+      return "empty";
     case LegacyReadOutcome::kWrongSignature:
       return "wrong signature";
     case LegacyReadOutcome::kChangedWhileRead:

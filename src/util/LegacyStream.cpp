@@ -54,7 +54,10 @@ bool LegacyStream::ReadIntact() const {
 bool LegacyStream::Conclude(LegacyRead* read) const {
   if (!file_.IsOpen()) return ReportReadFailure(read, OutcomeOf(openFailure_));
   if (readError_) return ReportReadFailure(read, LegacyReadOutcome::kUnreadable);
-  if (!signatureMatched_) return ReportReadFailure(read, LegacyReadOutcome::kWrongSignature);
+  if (!signatureMatched_) {
+    return ReportReadFailure(
+        read, empty_ ? LegacyReadOutcome::kEmpty : LegacyReadOutcome::kWrongSignature);
+  }
   if (!ReadIntact()) return ReportReadFailure(read, LegacyReadOutcome::kChangedWhileRead);
   if (read != nullptr) {
     read->outcome = LegacyReadOutcome::kRead;
@@ -95,8 +98,9 @@ size_t LegacyStream::Supply(unsigned char* target, size_t size) {
 bool LegacyStream::MatchSignature(const char* signature) {
   const size_t size = std::strlen(signature);
   std::vector<unsigned char> bytes(size);
-  signatureMatched_ =
-      Supply(bytes.data(), size) == size && std::memcmp(bytes.data(), signature, size) == 0;
+  const size_t supplied = Supply(bytes.data(), size);
+  empty_ = supplied == 0 && size != 0;
+  signatureMatched_ = supplied == size && std::memcmp(bytes.data(), signature, size) == 0;
   return signatureMatched_;
 }
 

@@ -16,6 +16,7 @@ enum class LegacyReadOutcome {
   kMissing,           // there is no file of that name
   kNotAFile,          // a folder, device, FIFO, socket or dangling link
   kUnreadable,        // it could not be opened, or a read failed
+  kEmpty,             // it holds no byte at all
   kWrongSignature,    // it does not begin with the reader's signature
   kChangedWhileRead,  // another program wrote or replaced it meanwhile
   kOutOfMemory,       // memory ran out while it was read
@@ -103,6 +104,7 @@ class LegacyStream {
   platform::FileHandle file_;
   bool failed_;
   bool signatureMatched_ = false;
+  bool empty_ = false;  // the file ended before its first byte
   bool readError_ = false;
   unsigned char buffer_[16 * 1024];
   size_t position_ = 0;  // next unread byte of buffer_

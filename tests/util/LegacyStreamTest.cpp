@@ -53,24 +53,31 @@ TEST_F(LegacyStreamTest, ReadsLittleEndianFields) {
   EXPECT_FALSE(in.IsFailed());
 }
 
+// A file without a single byte is told apart from one with other bytes: it
+// is most likely one a crash left, not a file of another program.
 TEST_F(LegacyStreamTest, SignatureMismatchOrShortFileFails) {
   const std::string signature = "JARVUICFG1001";
   struct Case {
     const char* what;
     std::string bytes;
-    bool matches;
+    LegacyReadOutcome outcome;
   };
   const Case cases[] = {
-      {"exact", signature, true},
-      {"longer file", signature + "rest", true},
-      {"last byte differs", "JARVUICFG1002", false},
-      {"12 bytes", signature.substr(0, 12), false},
-      {"empty", "", false},
+      {"exact", signature, LegacyReadOutcome::kRead},
+      {"longer file", signature + "rest", LegacyReadOutcome::kRead},
+      {"last byte differs", "JARVUICFG1002", LegacyReadOutcome::kWrongSignature},
+      {"12 bytes", signature.substr(0, 12), LegacyReadOutcome::kWrongSignature},
+      {"1 byte", "J", LegacyReadOutcome::kWrongSignature},
+      {"empty", "", LegacyReadOutcome::kEmpty},
   };
   for (const Case& c : cases) {
     WriteFile(kFile, c.bytes);
     LegacyStream in(kFile);
-    EXPECT_EQ(in.MatchSignature(signature.c_str()), c.matches) << c.what;
+    EXPECT_EQ(in.MatchSignature(signature.c_str()), c.outcome == LegacyReadOutcome::kRead)
+        << c.what;
+    LegacyRead read;
+    in.Conclude(&read);
+    EXPECT_EQ(read.outcome, c.outcome) << c.what;
   }
 }
 
