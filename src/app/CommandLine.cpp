@@ -6,9 +6,7 @@
 #error "the build defines CFG2XCF_VERSION"
 #endif
 
-const char kUsageLine[] =
-    "usage: cfg2xcf [--dry-run [FOLDER] | --verbose [FOLDER] | --print FILE | --help | "
-    "--version]\n";
+const char kTryHelpLine[] = "Try 'cfg2xcf --help'.\n";
 
 const char kHelpText[] =
     "usage: cfg2xcf [--dry-run [FOLDER] | --verbose [FOLDER] | --print FILE | --help | "
@@ -24,11 +22,16 @@ const char kHelpText[] =
     "  --verbose [FOLDER]  convert FOLDER, printing one line per legacy file\n"
     "  --print FILE        write the XML document of one legacy file (a client configuration\n"
     "                      or a preset) to standard output, changing nothing\n"
-    "  --help              show this text\n"
-    "  --version           show the version\n"
+    "  -h, --help          show this text\n"
+    "  -V, --version       show the version\n"
+    "\n"
+    "FOLDER and FILE may also follow their option after '=' (--print=FILE). After '--' an\n"
+    "argument is FOLDER or FILE even when it begins with '-' (--print -- -old.cfg). An empty\n"
+    "FOLDER or FILE (--verbose= or --verbose \"\") is an error, never the current folder.\n"
     "\n"
     "Exit status: 0 when every legacy file is (or would be) converted, 1 when some stay,\n"
-    "2 for a usage error or a file or folder that cannot be handled.\n";
+    "2 for a usage error, a file or folder that cannot be handled, or standard output\n"
+    "that cannot be written.\n";
 
 const char kVersionText[] = "cfg2xcf " CFG2XCF_VERSION "\n";
 
@@ -45,44 +48,69 @@ Command UsageError(const std::string& error) {
 
 struct OptionForm {
   const char* name;
+  const char* shortName;  // null: none
   Command::Action action;
-  size_t minOperands;
-  size_t maxOperands;
+  bool takesOperand;
+  bool needsOperand;
 };
 
 constexpr OptionForm kOptions[] = {
-    {"--dry-run", Command::Action::kDryRun, 0, 1},
-    {"--verbose", Command::Action::kVerbose, 0, 1},
-    {"--print", Command::Action::kPrint, 1, 1},
-    {"--help", Command::Action::kHelp, 0, 0},
-    {"--version", Command::Action::kVersion, 0, 0},
+    {"--dry-run", nullptr, Command::Action::kDryRun, true, false},
+    {"--verbose", nullptr, Command::Action::kVerbose, true, false},
+    {"--print", nullptr, Command::Action::kPrint, true, true},
+    {"--help", "-h", Command::Action::kHelp, false, false},
+    {"--version", "-V", Command::Action::kVersion, false, false},
 };
+
+// The option `name` names (a long name without its "=VALUE", or a short
+// name); null when none does.
+const OptionForm* FindOption(const std::string& name) {
+  for (const OptionForm& form : kOptions) {
+    if (name == form.name || (form.shortName != nullptr && name == form.shortName)) return &form;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Command{};
-  const std::string& option = arguments[0];
-  for (const OptionForm& form : kOptions) {
-    if (option != form.name) continue;
-    const size_t operands = arguments.size() - 1;
-    if (operands > form.maxOperands) {
-      return UsageError(IsOption(arguments[1 + form.maxOperands])
-                            ? "unexpected option '" + arguments[1 + form.maxOperands] + "'"
-                            : "unexpected argument '" + arguments[1 + form.maxOperands] + "'");
+  const OptionForm* option = nullptr;
+  bool hasOperand = false;
+  bool optionsEnded = false;
+  Command command;
+  for (const std::string& argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
     }
-    if (operands < form.minOperands) return UsageError(option + " needs a FILE");
-    if (operands == 1 && IsOption(arguments[1])) {
-      return UsageError("unexpected option '" + arguments[1] + "'");
+    if (!optionsEnded && IsOption(argument)) {
+      if (option != nullptr) return UsageError("unexpected option '" + argument + "'");
+      // Only a long option takes its operand after '='.
+      const size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+      option = FindOption(argument.substr(0, equals));
+      if (option == nullptr) return UsageError("unknown option '" + argument + "'");
+      if (equals == std::string::npos) continue;
+      if (!option->takesOperand) {
+        return UsageError(std::string(option->name) + " takes no value: '" + argument + "'");
+      }
+      command.operand = argument.substr(equals + 1);
+      hasOperand = true;
+    } else {
+      if (option == nullptr || !option->takesOperand || hasOperand) {
+        return UsageError("unexpected argument '" + argument + "'");
+      }
+      command.operand = argument;
+      hasOperand = true;
     }
     // An empty operand is most likely a script's empty variable: the current
     // folder is not taken for it.
-    if (operands == 1 && arguments[1].empty()) return UsageError(option + " given an empty name");
-    Command command;
-    command.action = form.action;
-    if (operands == 1) command.operand = arguments[1];
-    return command;
+    if (command.operand.empty())
+      return UsageError(std::string(option->name) + " given an empty name");
   }
-  return UsageError(IsOption(option) ? "unknown option '" + option + "'"
-                                     : "unexpected argument '" + option + "'");
+  if (option == nullptr) return UsageError("no option before '--'");
+  if (option->needsOperand && !hasOperand)
+    return UsageError(std::string(option->name) + " needs a FILE");
+  command.action = option->action;
+  return command;
 }

@@ -10,7 +10,10 @@
 //   --dry-run [FOLDER]   what the pass would do, changing nothing
 //   --verbose [FOLDER]   the pass, printing what it does
 //   --print FILE         the document of one legacy file, on standard output
-//   --help, --version
+//   -h, --help; -V, --version
+// An operand may also follow its option after '=' (--print=FILE), and '--'
+// ends the options: what follows it is an operand even when it begins
+// with '-'.
 struct Command {
   enum class Action { kConvert, kDryRun, kVerbose, kPrint, kHelp, kVersion, kUsageError };
 
@@ -22,14 +25,15 @@ struct Command {
   std::string error;
 };
 
-// Reads the arguments that follow the program's name. An operand that
-// begins with '-' counts as an option, so that a misspelt option is never
-// taken for a folder. Throws std::bad_alloc when memory runs out.
+// Reads the arguments that follow the program's name. Before '--', an
+// argument that begins with '-' counts as an option, so that a misspelt
+// option is never taken for a folder; an empty operand is refused, never
+// taken for the current folder. Throws std::bad_alloc when memory runs out.
 Command ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The one line (with its line feed) printed to standard error, after what
+// The last line (with its line feed) printed to standard error, after what
 // is wrong, for a command line that cannot be understood.
-extern const char kUsageLine[];
+extern const char kTryHelpLine[];
 // What --help prints.
 extern const char kHelpText[];
 // What --version prints.
@@ -39,6 +43,6 @@ extern const char kVersionText[];
 // kExitDone).
 constexpr int kExitDone = 0;           // done; every legacy file was (or would be) converted
 constexpr int kExitFilesKept = 1;      // some legacy files stay (or would stay)
-constexpr int kExitCannotProceed = 2;  // a usage error, or the input cannot be handled
+constexpr int kExitCannotProceed = 2;  // a usage error, or the input or output cannot be handled
 
 #endif  // CFG2XCF_APP_COMMANDLINE_H_

@@ -27,4 +27,28 @@ class StandardConsole final : public Console {
   bool PrintBytes(const std::string& bytes) override;
 };
 
+// Passes everything on to another console and remembers whether standard
+// output lost any of it (a full device, a closed pipe), so that a command
+// can end by saying so however many lines it printed.
+class OutputCheckingConsole final : public Console {
+ public:
+  // `console` must outlive this.
+  explicit OutputCheckingConsole(Console& console) : console_(console) {}
+  bool Print(const std::string& text) override { return Checked(console_.Print(text)); }
+  bool PrintError(const std::string& text) override { return console_.PrintError(text); }
+  bool PrintBytes(const std::string& bytes) override { return Checked(console_.PrintBytes(bytes)); }
+
+  // Whether some text or bytes could not be written to standard output.
+  bool OutputLost() const { return outputLost_; }
+
+ private:
+  bool Checked(bool written) {
+    if (!written) outputLost_ = true;
+    return written;
+  }
+
+  Console& console_;
+  bool outputLost_ = false;
+};
+
 #endif  // CFG2XCF_APP_CONSOLE_H_

@@ -19,14 +19,7 @@ LegacyReadOutcome BuildDocument(const char* file, std::string* document) {
 }
 
 const char* WhyNotPrinted(LegacyReadOutcome outcome) {
-  switch (outcome) {
-    case LegacyReadOutcome::kMissing:
-      return "no such file";
-    case LegacyReadOutcome::kWrongSignature:
-      return "unknown signature: neither a client configuration nor a playlist window preset";
-    default:
-      return ReadFailureText(outcome);
-  }
+  return outcome == LegacyReadOutcome::kMissing ? "no such file" : ReadFailureText(outcome);
 }
 
 }  // namespace
@@ -38,10 +31,11 @@ int PrintLegacyDocument(const std::string& file, Console& console) {
     if (outcome == LegacyReadOutcome::kWrongSignature) {
       outcome = BuildDocument<PlaylistWindowConfig>(file.c_str(), &document);
     }
-    if (outcome == LegacyReadOutcome::kRead && console.PrintBytes(document)) return kExitDone;
-    const char* why = outcome == LegacyReadOutcome::kRead ? "the document could not be written"
-                                                          : WhyNotPrinted(outcome);
-    console.PrintError("cfg2xcf: " + file + ": " + why + "\n");
+    if (outcome == LegacyReadOutcome::kRead) {
+      console.PrintBytes(document);  // a loss is the caller's to report (see RunSupportCommand)
+      return kExitDone;
+    }
+    console.PrintError("cfg2xcf: " + file + ": " + WhyNotPrinted(outcome) + "\n");
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out\n");
   }

@@ -8,10 +8,10 @@
 // Reads the legacy file `file` (a path), a client configuration or a
 // playlist window preset as its signature says, and prints its XML
 // document: the very bytes a conversion would store, CR LF line ends
-// included. Changes no file. kExitDone when printed; otherwise (the file
-// cannot be converted, or standard output takes not all of the document)
-// one line on standard error saying why, and kExitCannotProceed. Never
-// throws.
+// included. Changes no file. kExitDone when the document was handed to
+// `console`, whether or not standard output took all of it (the console
+// tells); otherwise one line on standard error saying why the file cannot
+// be converted, and kExitCannotProceed. Never throws.
 int PrintLegacyDocument(const std::string& file, Console& console);
 
 #endif  // CFG2XCF_APP_DOCUMENTPRINT_H_

@@ -44,7 +44,7 @@ void PassReport::FolderNotListed() {
 
 void PassReport::Collides(const std::string& name, const std::string& partner) {
   Kept(name.c_str(), [&](const std::string&) {
-    return "its document would have the name of that of " + PathOf(partner);
+    return "its .xcf name collides with that of " + PathOf(partner);
   });
 }
 
@@ -103,6 +103,7 @@ void PassReport::Deleted(const char* name, DeleteOutcome outcome) {
 }
 
 void PassReport::Converted(const char* name) {
+  ++converted_;
   try {
     std::string line = mode_ == Mode::kDryRun ? "would convert " : "converted ";
     line += PathOf(name) + " to " + DocumentPathOf(name);

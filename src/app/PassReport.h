@@ -28,6 +28,8 @@ class PassReport final : public PassObserver {
 
   // Legacy files reported as staying.
   int keptFiles() const { return kept_; }
+  // Legacy files reported, converted or staying: 0 when the pass found none.
+  int reportedFiles() const { return converted_ + kept_; }
 
   void EnteredFolder(const char* folder) override;
   void FolderNotEntered(const char* folder) override;
@@ -56,11 +58,13 @@ class PassReport final : public PassObserver {
   // The legacy files whose documents replaced older ones, until their
   // deletes.
   std::set<std::string> replacing_;
+  int converted_ = 0;
   int kept_ = 0;
 };
 
 // Why a legacy file could not be read: "cannot be read", "wrong signature"...
-// Null for kRead and kMissing, which are no reason to keep a file.
+// Null for kRead and kMissing, which are no reason to keep a file. The
+// lines of a pass and --print's message say it alike.
 const char* ReadFailureText(LegacyReadOutcome outcome);
 
 #endif  // CFG2XCF_APP_PASSREPORT_H_

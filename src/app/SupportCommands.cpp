@@ -1,10 +1,27 @@
 #include "app/SupportCommands.h"
 
+#include <vector>
+
 #include "app/DocumentPrint.h"
 #include "clientconfig/ClientConfig.h"
+#include "contract/LegacyFileNames.h"
+#include "platform/Platform.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 
-int RunSupportCommand(const Command& command, Console& console) {
+namespace {
+
+// Room for the longest path Windows allows, 32767 UTF-16 units, each of at
+// most three bytes in UTF-8, and the NUL.
+constexpr uint32_t kLongestPathBytes = 3 * 32767 + 1;
+
+// The current directory's path; "." when it cannot be had.
+std::string CurrentFolderPath() {
+  std::vector<char> path(kLongestPathBytes);
+  if (!platform::CurrentPlatform().GetCurrentDir(path.data(), kLongestPathBytes)) return ".";
+  return path.data();
+}
+
+int CarryOut(const Command& command, Console& console) {
   switch (command.action) {
     case Command::Action::kDryRun:
       return RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kDryRun,
@@ -25,9 +42,46 @@ int RunSupportCommand(const Command& command, Console& console) {
       break;
   }
   try {
-    console.PrintError("cfg2xcf: " + command.error + "\n" + kUsageLine);
+    console.PrintError("cfg2xcf: " + command.error + "\n" + kTryHelpLine);
   } catch (...) {
-    console.PrintError(kUsageLine);
+    console.PrintError(kTryHelpLine);
+  }
+  return kExitCannotProceed;
+}
+
+// What was lost when standard output did not take all that `command`
+// printed. Throws std::bad_alloc.
+std::string LostOutputText(const Command& command) {
+  const std::string lost = "cfg2xcf: standard output could not be written";
+  switch (command.action) {
+    case Command::Action::kDryRun:
+      return lost + ": some lines of the dry run are missing\n";
+    case Command::Action::kVerbose:
+      return lost +
+             ": some lines are missing, but the conversion went on (--dry-run shows "
+             "what is left)\n";
+    case Command::Action::kPrint:
+      return lost + ": the document of " + command.operand + " is incomplete\n";
+    default:
+      return lost + "\n";
+  }
+}
+
+}  // namespace
+
+std::string NothingToConvertLine(const std::string& folder) {
+  return "nothing to convert in " + (folder.empty() ? CurrentFolderPath() : folder) + ": no " +
+         kClientConfigFile + " and no " + kPresetFolder + "*.cfg\n";
+}
+
+int RunSupportCommand(const Command& command, Console& console) {
+  OutputCheckingConsole checked(console);
+  const int status = CarryOut(command, checked);
+  if (!checked.OutputLost()) return status;
+  try {
+    console.PrintError(LostOutputText(command));
+  } catch (...) {
+    console.PrintError("cfg2xcf: standard output could not be written\n");
   }
   return kExitCannotProceed;
 }

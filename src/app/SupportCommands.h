@@ -11,13 +11,19 @@
 #include "contract/CurrentDirGuard.h"
 #include "platform/DryRunPlatform.h"
 
+// The line a pass that found no legacy file prints, with its line feed:
+// "nothing to convert in FOLDER: ...", FOLDER as the user gave it, or the
+// current directory's path when `folder` is empty. Throws std::bad_alloc.
+std::string NothingToConvertLine(const std::string& folder);
+
 // Runs the conversion pass over the client folder `folder` (empty: the
 // current directory) with the converters given, printing one line per
-// legacy file (see PassReport); a dry run changes nothing. The current
-// directory is the same afterwards. kExitDone when every legacy file was
-// (or would be) converted, kExitFilesKept when some stay, and
-// kExitCannotProceed, with a line on standard error, when `folder` cannot be
-// entered or memory runs out. Never throws.
+// legacy file (see PassReport), or one line saying that there is none; a
+// dry run changes nothing. The current directory is the same afterwards.
+// kExitDone when every legacy file was (or would be) converted,
+// kExitFilesKept when some stay, and kExitCannotProceed, with a line on
+// standard error, when `folder` cannot be entered or memory runs out. Never
+// throws.
 template <typename ClientConverter, typename PresetConverter>
 int RunReportedPass(PassReport::Mode mode, const std::string& folder, Console& console) {
   try {
@@ -30,6 +36,7 @@ int RunReportedPass(PassReport::Mode mode, const std::string& folder, Console& c
     if (mode == PassReport::Mode::kDryRun) dryRun.emplace(platform::CurrentPlatform());
     PassReport report(mode, console);
     RunConversionPass<ClientConverter, PresetConverter>(report);
+    if (report.reportedFiles() == 0) console.Print(NothingToConvertLine(folder));
     return report.keptFiles() == 0 ? kExitDone : kExitFilesKept;
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out; the legacy files not listed were left alone\n");
@@ -39,7 +46,10 @@ int RunReportedPass(PassReport::Mode mode, const std::string& folder, Console& c
 
 // Carries out `command`, any action but kConvert, with the client
 // configuration and preset converters, printing to `console`; the exit
-// status (see CommandLine.h). Never throws.
+// status (see CommandLine.h). Standard output that loses any of what a
+// command prints (a full device, a closed pipe) is said on standard error
+// and gives kExitCannotProceed, whatever the command did besides. Never
+// throws.
 int RunSupportCommand(const Command& command, Console& console);
 
 #endif  // CFG2XCF_APP_SUPPORTCOMMANDS_H_

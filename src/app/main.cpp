@@ -21,11 +21,8 @@ int Run(int argc, MakeArguments makeArguments) {
   platform::SetMemoryBudget(platform::DefaultMemoryBudget());
   platform::ReleaseLargeBlocksAtOnce();
   if (argc <= 1) {
-    try {
-      ConverterApp app;
-      app.InitInstance();
-    } catch (...) {
-    }
+    ConverterApp app;
+    app.InitInstance();  // lets no error escape
     return 0;
   }
   StandardConsole console;

@@ -1,11 +1,10 @@
-#include "app/SupportCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/DocumentPrint.h"
+#include "app/SupportCommands.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverter.h"
@@ -16,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using Fault = FaultyPlatform::Fault;
 using Mode = PassReport::Mode;
+using Arguments = std::vector<std::string>;
 
 // What the commands print, kept as text.
 class StringConsole final : public Console {
@@ -134,13 +134,13 @@ TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
   EXPECT_EQ(ReadFileTree("."), before);
   const std::string dryLines =
       "would convert jarvui.cfg to jarvui.xcf\n"
-      "would keep " + Preset("B.cfg.cfg") + ": its document would have the name of that of " +
-      Preset("b.xcf.cfg") + "\n" +
-      "would keep " + Preset("b.xcf.cfg") + ": its document would have the name of that of " +
+      "would keep " +
+      Preset("B.cfg.cfg") + ": its .xcf name collides with that of " + Preset("b.xcf.cfg") + "\n" +
+      "would keep " + Preset("b.xcf.cfg") + ": its .xcf name collides with that of " +
       Preset("B.cfg.cfg") + "\n" +
       // Every document of a folder is stored before the first delete.
-      "would keep " + Preset("b.cfg") + ": wrong signature\n" +
-      "would convert " + Preset("a.cfg") + " to " + Preset("a.xcf") + ", replacing an older one\n";
+      "would keep " + Preset("b.cfg") + ": wrong signature\n" + "would convert " + Preset("a.cfg") +
+      " to " + Preset("a.xcf") + ", replacing an older one\n";
   EXPECT_EQ(dry.out, dryLines);
 
   StringConsole real;
@@ -150,7 +150,7 @@ TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
     end = dry.out.find('\n', start);
     const std::string line = dry.out.substr(start, end - start);
     realLines += (line.rfind("would convert ", 0) == 0 ? "converted " + line.substr(14)
-                                                        : "kept " + line.substr(11)) +
+                                                       : "kept " + line.substr(11)) +
                  "\n";
   }
   EXPECT_EQ(real.out, realLines);
@@ -171,6 +171,7 @@ TEST_F(SupportCommandsTest, AFolderThatCannotBeEnteredChangesNothing) {
 TEST_F(SupportCommandsTest, PrintRefusesWhatItCannotReadInOneLine) {
   fs::create_directory("dir.cfg");
   WriteFile("other.cfg", Legacy("not a client file"));
+  WriteFile("empty.cfg", "");
   WriteFile("jarvui.cfg", "JARVUICFG1001");
   const struct {
     const char* file;
@@ -179,8 +180,9 @@ TEST_F(SupportCommandsTest, PrintRefusesWhatItCannotReadInOneLine) {
   } cases[] = {
       {"missing.cfg", Fault::kNone, "no such file"},
       {"dir.cfg", Fault::kNone, "not a regular file"},
-      {"other.cfg", Fault::kNone,
-       "unknown signature: neither a client configuration nor a playlist window preset"},
+      // Said as a pass says it (see ReadFailureText).
+      {"other.cfg", Fault::kNone, "wrong signature"},
+      {"empty.cfg", Fault::kNone, "empty"},
       {"jarvui.cfg", Fault::kReadError, "cannot be read"},
   };
   for (const auto& c : cases) {
@@ -216,8 +218,10 @@ TEST_F(SupportCommandsTest, PrintWritesTheDocumentAsBytes) {
   EXPECT_EQ(console.bytes.substr(0, 50), "<!-- This is a generated configuration file. -->\r\n");
 }
 
-// Standard output that takes nothing (a full disk, a closed pipe).
-TEST_F(SupportCommandsTest, PrintSaysWhenTheDocumentCannotBeWritten) {
+// Standard output that takes nothing (a full disk, a closed pipe): every
+// command says so and ends with status 2, after doing all it would have
+// done; the verbose run still converts.
+TEST_F(SupportCommandsTest, OutputThatCannotBeWrittenIsSaidWhateverTheCommand) {
   class FullOutput final : public Console {
    public:
     bool Print(const std::string&) override { return false; }
@@ -226,10 +230,57 @@ TEST_F(SupportCommandsTest, PrintSaysWhenTheDocumentCannotBeWritten) {
       return true;
     }
     std::string err;
-  } console;
-  WriteFile("jarvui.cfg", "JARVUICFG1001");
-  EXPECT_EQ(PrintLegacyDocument("jarvui.cfg", console), kExitCannotProceed);
-  EXPECT_EQ(console.err, "cfg2xcf: jarvui.cfg: the document could not be written\n");
+  };
+  const std::string lost = "cfg2xcf: standard output could not be written";
+  const struct {
+    Arguments arguments;
+    std::string message;
+  } cases[] = {
+      {{"--help"}, lost + "\n"},
+      {{"-V"}, lost + "\n"},
+      {{"--print", "jarvui.cfg"}, lost + ": the document of jarvui.cfg is incomplete\n"},
+      {{"--dry-run"}, lost + ": some lines of the dry run are missing\n"},
+      {{"--dry-run", "empty"}, lost + ": some lines of the dry run are missing\n"},
+      {{"--verbose"},
+       lost + ": some lines are missing, but the conversion went on (--dry-run "
+              "shows what is left)\n"},
+  };
+  fs::create_directory("empty");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    WriteFile("jarvui.cfg", "JARVUICFG1001");
+    FullOutput console;
+    EXPECT_EQ(RunSupportCommand(ParseCommandLine(c.arguments), console), kExitCannotProceed);
+    EXPECT_EQ(console.err, c.message);
+  }
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"empty", "jarvui.xcf"}));
+}
+
+// A folder without legacy files gets one line, naming the folder as it was
+// given, or by its path when none was; a file that is there but empty is
+// named.
+TEST_F(SupportCommandsTest, AFolderWithNothingToConvertSaysSo) {
+  fs::create_directories("client/userpresets");
+  WriteFile("client/jarvui.xcf", "converted before");
+  WriteFile("client/userpresets/a.xcf", "converted before");
+  const std::string nothing = std::string(": no jarvui.cfg and no ") + kPresetFolder + "*.cfg\n";
+  for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {
+    StringConsole named;
+    EXPECT_EQ(RunPass(mode, named, "client"), kExitDone);
+    EXPECT_EQ(named.out, "nothing to convert in client" + nothing);
+    StringConsole current;
+    {
+      const CurrentDirGuard inside("client");
+      EXPECT_EQ(RunPass(mode, current), kExitDone);
+    }
+    EXPECT_EQ(current.out,
+              "nothing to convert in " + fs::current_path().append("client").string() + nothing);
+    EXPECT_EQ(named.err + current.err, "");
+  }
+  WriteFile("client/userpresets/b.cfg", "");
+  StringConsole console;
+  EXPECT_EQ(RunPass(Mode::kDryRun, console, "client"), kExitFilesKept);
+  EXPECT_EQ(console.out, "would keep " + Preset("b.cfg") + ": empty\n");
 }
 
 TEST_F(SupportCommandsTest, AUsageErrorSaysWhatIsWrongAndHowToCallIt) {
@@ -237,7 +288,7 @@ TEST_F(SupportCommandsTest, AUsageErrorSaysWhatIsWrongAndHowToCallIt) {
   StringConsole console;
   EXPECT_EQ(RunSupportCommand(ParseCommandLine({"--halp"}), console), kExitCannotProceed);
   EXPECT_EQ(console.out, "");
-  EXPECT_EQ(console.err, std::string("cfg2xcf: unknown option '--halp'\n") + kUsageLine);
+  EXPECT_EQ(console.err, "cfg2xcf: unknown option '--halp'\nTry 'cfg2xcf --help'.\n");
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"jarvui.cfg"});
 }
 

@@ -4,7 +4,10 @@
 # right line for each legacy file and changes nothing; --verbose prints the
 # same lines while it converts exactly as the run without arguments does;
 # --print writes the very document the conversion stores; bad input and
-# unknown options get a message, exit status 2 and change nothing.
+# unknown options get a message, exit status 2 and change nothing; a
+# folder without legacy files says so; standard output that takes nothing
+# (a full device, a closed pipe) gives a message and exit status 2, for
+# every option.
 #
 # Needs CFG2XCF (the converter) and SAMPLE_FOLDER (the shipped sample).
 # CFG2XCF_LAUNCHER, when set, starts the converter (Wine's loader for
@@ -54,8 +57,8 @@ as_verbose() { sed -e 's/^would convert /converted /' -e 's/^would keep /kept /'
 
 # A damaged client folder: a configuration of another kind, two presets
 # whose documents would share a name, a preset of another kind, a folder
-# named like a preset, a preset whose document's name is taken by a folder,
-# and a preset that converts over an older document. Every document of a
+# named like a preset, an empty preset, a preset whose document's name is
+# taken by a folder, and a preset that converts over an older document. Every document of a
 # folder is stored before its first legacy file is deleted, so the lines of
 # the files that stay come first.
 damaged=$work/damaged
@@ -64,6 +67,7 @@ printf 'NOTJARVUICFG1001' >"$damaged/jarvui.cfg"
 for name in a c C o; do cp "$sample/userpresets/default.cfg" "$damaged/userpresets/$name.cfg"; done
 printf 'JARVCLIENTCONTROL_PLAYLIST10' >"$damaged/userpresets/b.cfg"
 printf 'older\n' >"$damaged/userpresets/a.xcf"
+: >"$damaged/userpresets/e.cfg"
 
 cat >"$work/sample-lines" <<'EOF'
 would convert jarvui.cfg to jarvui.xcf
@@ -73,10 +77,11 @@ would convert userpresets/party.cfg to userpresets/party.xcf
 EOF
 cat >"$work/damaged-lines" <<'EOF'
 would keep jarvui.cfg: wrong signature
-would keep userpresets/C.cfg: its document would have the name of that of userpresets/c.cfg
-would keep userpresets/c.cfg: its document would have the name of that of userpresets/C.cfg
+would keep userpresets/C.cfg: its .xcf name collides with that of userpresets/c.cfg
+would keep userpresets/c.cfg: its .xcf name collides with that of userpresets/C.cfg
 would keep userpresets/b.cfg: wrong signature
 would keep userpresets/d.cfg: not a regular file
+would keep userpresets/e.cfg: empty
 would keep userpresets/o.cfg: userpresets/o.xcf is a folder or another special file
 would convert userpresets/a.cfg to userpresets/a.xcf, replacing an older one
 EOF
@@ -89,10 +94,12 @@ for case in sample:0 damaged:1; do
   cp -r "$original" "$work/$name-verbose"
   cp -r "$original" "$work/$name-silent"
 
-  # In the folder and from outside it, with the folder named.
+  # In the folder and from outside it, with the folder named in either form.
   run "$work/$name-dry" --dry-run
   expect "$kept_status" "$work/$name-lines"
   run "$work" --dry-run "$name-dry"
+  expect "$kept_status" "$work/$name-lines"
+  run "$work" --dry-run="$name-dry"
   expect "$kept_status" "$work/$name-lines"
   same_tree "$original" "$work/$name-dry" "$name: the dry run changed the folder"
 
@@ -116,37 +123,114 @@ done
 same_tree "$sample" "$work/print" "--print changed the folder"
 
 # Bad input: a message on standard error, nothing on standard output, exit
-# status 2, nothing changed.
+# status 2, nothing changed. A usage error ends by pointing to --help.
+cp "$sample/userpresets/default.cfg" "$work/print/-dash.cfg"
+cp -r "$work/print" "$work/print-before"
 for arguments in "--print missing.cfg" "--print userpresets" "--print $damaged/jarvui.cfg" \
   "--print $damaged/userpresets/b.cfg" "--dry-run missing-folder" "--verbose missing-folder" \
-  "--frobnicate" "--dry-run . extra" "--print" "--verbose --dry-run" "-v" "userpresets"; do
+  "--frobnicate" "--dry-run . extra" "--print" "--verbose --dry-run" "-v" "userpresets" \
+  "--print -dash.cfg" "--print=" "--verbose=" "--help=x" "--version=" "--" "-- --help"; do
   # shellcheck disable=SC2086 # the arguments are split on purpose
   run "$work/print" $arguments
   expect 2 /dev/null
   [ -s "$work/err" ] || fail "$arguments: no message"
-  same_tree "$sample" "$work/print" "$arguments changed the folder"
+  case $arguments in
+  --print\ [^-]* | --dry-run\ m* | --verbose\ m*) ;;
+  *)
+    [ "$(tail -n 1 "$work/err")" = "Try 'cfg2xcf --help'." ] ||
+      fail "$arguments: no pointer to --help: $(cat "$work/err")"
+    ;;
+  esac
+  same_tree "$work/print-before" "$work/print" "$arguments changed the folder"
 done
-run "$work/print" --frobnicate
-grep -q '^usage: cfg2xcf ' "$work/err" || fail "no usage line: $(cat "$work/err")"
+# A legacy file is named by its signature, the same words as a pass's.
+run "$work/print" --print "$damaged/userpresets/e.cfg"
+[ "$(cat "$work/err")" = "cfg2xcf: $damaged/userpresets/e.cfg: empty" ] ||
+  fail "--print of an empty file: $(cat "$work/err")"
 
-run "$work/print" --help
-[ "$status" -eq 0 ] && grep -q -- '--dry-run \[FOLDER\]' "$work/out" || fail "--help: $(cat "$work/out")"
-run "$work/print" --version
-[ "$status" -eq 0 ] && grep -qx 'cfg2xcf [0-9][0-9.]*' "$work/out" || fail "--version: $(cat "$work/out")"
-same_tree "$sample" "$work/print" "--help or --version changed the folder"
-# Standard output that takes nothing (a full disk): the dry run still ends
-# with the status of its files, --print says that its document was lost.
-# Native only: /dev/full is a Linux device.
-if [ -z "$launcher" ]; then
+# After '--' an operand may begin with '-'; -h and -V are --help and --version.
+run "$work/print" --print -- -dash.cfg
+cmp "$work/raw-out" "$work/sample-silent/userpresets/default.xcf" ||
+  fail "--print -- -dash.cfg: $(ended "$status"): $(cat "$work/err")"
+for help in --help -h; do
+  run "$work/print" $help
+  [ "$status" -eq 0 ] && grep -q -- '--dry-run \[FOLDER\]' "$work/out" ||
+    fail "$help: $(cat "$work/out")"
+  [ "$(grep -c '^usage: ' "$work/out")" -eq 1 ] || fail "$help: not one usage line"
+done
+for version in --version -V; do
+  run "$work/print" $version
+  [ "$status" -eq 0 ] && grep -qx 'cfg2xcf [0-9][0-9.]*' "$work/out" ||
+    fail "$version: $(cat "$work/out")"
+done
+same_tree "$work/print-before" "$work/print" "--help or --version changed the folder"
+
+# A folder without legacy files (documents converted before do not count)
+# gets one line that names it as it was given, or by its path when none
+# was; exit status 0.
+mkdir -p "$work/converted/userpresets"
+touch "$work/converted/jarvui.xcf" "$work/converted/userpresets/a.xcf"
+nothing=': no jarvui.cfg and no userpresets/*.cfg'
+for option in --dry-run --verbose; do
+  run "$work" "$option" converted
+  echo "nothing to convert in converted$nothing" >"$work/expected"
+  expect 0 "$work/expected"
+  run "$work/converted" "$option"
+  [ "$status" -eq 0 ] && [[ "$(cat "$work/out")" == "nothing to convert in /"*"/converted$nothing" ||
+    "$(cat "$work/out")" == "nothing to convert in "[A-Z]":/"*"/converted$nothing" ]] ||
+    fail "$option in a converted folder: $(ended "$status"): $(cat "$work/out" "$work/err")"
+done
+
+# Standard output that takes nothing: each option says so on standard error
+# and exits with status 2; the verbose run converts all the same. A full
+# device (/dev/full, Linux only) and a pipe whose reader has gone before the
+# converter starts, so that its first write fails whatever the timing; the
+# converter must not die of SIGPIPE, so it starts with SIGPIPE's default
+# action whatever the test's own.
+# closed_pipe_run FOLDER ARGUMENT...: as run, with standard output on such
+# a pipe.
+closed_pipe_run() {
+  local folder=$1 reader writer
+  shift
+  ran="$* into a closed pipe in $folder"
+  rm -f "$work/fifo"
+  mkfifo "$work/fifo"
+  exec {reader}<>"$work/fifo" {writer}>"$work/fifo"
+  exec {reader}<&-
   status=0
-  (cd "$work/print" && guarded "$converter" --dry-run >/dev/full 2>"$work/err") || status=$?
-  [ "$status" -eq 0 ] || fail "--dry-run >/dev/full: $(ended "$status"): $(cat "$work/err")"
+  (cd "$folder" && guarded env --default-signal=PIPE $launcher "$converter" "$@" >&"$writer" \
+    2>"$work/err") || status=$?
+  exec {writer}>&-
+}
+# full_run FOLDER ARGUMENT...: as run, with standard output on /dev/full.
+full_run() {
+  local folder=$1
+  shift
+  ran="$* into /dev/full in $folder"
   status=0
-  (cd "$work/print" && guarded "$converter" --print jarvui.cfg >/dev/full 2>"$work/err") ||
-    status=$?
-  echo "cfg2xcf: jarvui.cfg: the document could not be written" >"$work/lost"
-  [ "$status" -eq 2 ] && cmp -s "$work/lost" "$work/err" ||
-    fail "--print >/dev/full: $(ended "$status"): $(cat "$work/err")"
-  same_tree "$sample" "$work/print" "a run into a full standard output changed the folder"
-fi
+  (cd "$folder" && guarded "$converter" "$@" >/dev/full 2>"$work/err") || status=$?
+}
+lost='cfg2xcf: standard output could not be written'
+sinks=closed_pipe_run
+# Wine has no /dev/full of Windows' own to write to.
+[ -n "$launcher" ] || sinks="$sinks full_run"
+for sink in $sinks; do
+  for case in "--help:" "-V:" "--dry-run:: some lines of the dry run are missing" \
+    "--print jarvui.cfg:: the document of jarvui.cfg is incomplete" \
+    "--verbose:: some lines are missing, but the conversion went on (--dry-run shows what is left)"; do
+    arguments=${case%%:*}
+    rm -rf "$work/lost"
+    cp -r "$sample" "$work/lost"
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    $sink "$work/lost" $arguments
+    [ "$status" -eq 2 ] && [ "$(cat "$work/err")" = "$lost${case#*:}" ] ||
+      fail "$ran: $(ended "$status") (expected status 2): $(cat "$work/err")"
+    if [ "$arguments" = --verbose ]; then
+      [ "$(listing "$work/lost")" = "$(listing "$work/sample-silent")" ] ||
+        fail "$ran: the folder was not converted"
+    else
+      same_tree "$sample" "$work/lost" "$ran changed the folder"
+    fi
+  done
+done
 echo "options checked"
