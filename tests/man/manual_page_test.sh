@@ -7,11 +7,14 @@ converter=${CFG2XCF:?path of the converter}
 manual=${MANUAL_PAGE:?path of the configured manual page}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The option lines of --help ("  --print FILE        write the ..."): the
-# option and its operand.
-help_options=$("$converter" --help | sed -n 's/^  \(--[a-z-]*\)\( [[A-Z][^ ]*\)\{0,1\} .*/\1\2/p')
+# The option lines of --help ("  --print FILE        write the ...",
+# "  -h, --help          show ..."): the option, its short form if any, and
+# its operand.
+help_options=$("$converter" --help |
+  sed -n 's/^  \(-[A-Za-z], \)\{0,1\}\(--[a-z-]*\)\( [[A-Z][^ ]*\)\{0,1\} .*/\1\2\3/p')
 # The tags of the OPTIONS section's .TP paragraphs, fonts and quotes taken
-# out: `.BR \-\-dry\-run " [\fIFOLDER\fR]"` is "--dry-run [FOLDER]".
+# out: `.BR \-\-dry\-run " [\fIFOLDER\fR]"` is "--dry-run [FOLDER]", `.B \-h, \-\-help`
+# is "-h, --help".
 manual_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$manual" |
   sed -e 's/^\.[A-Z]* //' -e 's/"//g' -e 's/\\f[BIR]//g' -e 's/\\-/-/g' -e 's/  */ /g')
 [ -n "$help_options" ] || fail "no option lines in --help"
