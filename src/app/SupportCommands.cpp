@@ -1,5 +1,7 @@
 #include "app/SupportCommands.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/DocumentPrint.h"

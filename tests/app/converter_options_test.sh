@@ -233,4 +233,8 @@ for sink in $sinks; do
     fi
   done
 done
-echo "options checked"
+if [ -n "$launcher" ]; then
+  echo "options checked (standard output on /dev/full skipped: Windows has no such device)"
+else
+  echo "options checked"
+fi
