@@ -105,12 +105,14 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     // An empty operand is most likely a script's empty variable: the current
     // folder is not taken for it.
-    if (command.operand.empty())
+    if (command.operand.empty()) {
       return UsageError(std::string(option->name) + " given an empty name");
+    }
   }
   if (option == nullptr) return UsageError("no option before '--'");
-  if (option->needsOperand && !hasOperand)
+  if (option->needsOperand && !hasOperand) {
     return UsageError(std::string(option->name) + " needs a FILE");
+  }
   command.action = option->action;
   return command;
 }

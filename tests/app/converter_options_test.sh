@@ -198,7 +198,7 @@ closed_pipe_run() {
   exec {reader}<>"$work/fifo" {writer}>"$work/fifo"
   exec {reader}<&-
   status=0
-  (cd "$folder" && guarded env --default-signal=PIPE $launcher "$converter" "$@" >&"$writer" \
+  (cd "$folder" && guarded env --default-signal=PIPE $launcher "$converter" "$@" 1>&"$writer" \
     2>"$work/err") || status=$?
   exec {writer}>&-
 }
