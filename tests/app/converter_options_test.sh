@@ -186,7 +186,8 @@ done
 # device (/dev/full, Linux only) and a pipe whose reader has gone before the
 # converter starts, so that its first write fails whatever the timing; the
 # converter must not die of SIGPIPE, so it starts with SIGPIPE's default
-# action whatever the test's own.
+# action whatever the test's own. The run without arguments stays silent with
+# status 0 all the same.
 # closed_pipe_run FOLDER ARGUMENT...: as run, with standard output on such
 # a pipe.
 closed_pipe_run() {
@@ -232,6 +233,12 @@ for sink in $sinks; do
       same_tree "$sample" "$work/lost" "$ran changed the folder"
     fi
   done
+  # The installer's run writes nothing, so it stays silent with status 0.
+  rm -rf "$work/lost"
+  cp -r "$sample" "$work/lost"
+  $sink "$work/lost"
+  [ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "$ran: $(ended "$status"): $(cat "$work/err")"
+  [ "$(listing "$work/lost")" = "$(listing "$work/sample-silent")" ] || fail "$ran: not converted"
 done
 if [ -n "$launcher" ]; then
   echo "options checked (standard output on /dev/full skipped: Windows has no such device)"
