@@ -253,8 +253,8 @@ class WindowsPlatform final : public Platform {
       unchanged =
           GetFileType(file) == FILE_TYPE_DISK && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     }
-    FILE_DISPOSITION_INFO disposition;
-    disposition.DeleteFile = TRUE;
+    // Its one member, DeleteFile, took the name DeleteFileA from the macro.
+    FILE_DISPOSITION_INFO disposition = {TRUE};
     const bool deleted = unchanged && now == identity &&
                          SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
                                                     sizeof disposition) != 0;
