@@ -13,7 +13,7 @@
 // legacy file, and
 // every few calls over the rest of the pass, with a prime stride larger than
 // the calls of one preset's conversion, so that they fall at each of its
-// steps in turn. The work is bounded by the folder and the points, some 150
+// steps in turn. The work is bounded by the folder and the points, some 170
 // runs killed and as many reruns.
 #include <gtest/gtest.h>
 
