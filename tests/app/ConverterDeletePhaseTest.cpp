@@ -219,6 +219,15 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
   }
 }
 
+// Whether `call` is one of the pass's own calls on files and folders: one
+// that names a path, a sync, a close or a change of folder. A sanitizer's
+// runtime makes calls of its own in between (pipe2 and write, to probe
+// memory), which the silent pass never makes there.
+bool IsFileWork(const SystemCall& call) {
+  return !call.path.empty() || call.name == "fsync" || call.name == "close" ||
+         call.name == "fchdir" || call.name == "getcwd";
+}
+
 // Each call of the delete phase failing in turn (EIO; the moves aside also
 // with EINVAL and ENOSYS, as on a file system or kernel without
 // RENAME_NOREPLACE, where a plain rename takes over) loses no settings
@@ -228,6 +237,7 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
 TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
   int failedRuns = 0, fellBack = 0;
   for (const SystemCall& point : deletePhase_) {
+    if (!IsFileWork(point)) continue;
     std::vector<int> errors = {EIO};
     const bool moveAside = point.name == "renameat2";
     if (moveAside) errors.insert(errors.end(), {EINVAL, ENOSYS});

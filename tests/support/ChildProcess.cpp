@@ -41,6 +41,7 @@ const CallKind kCallKinds[] = {
     {SYS_unlinkat, "unlinkat", 1},
     {SYS_renameat2, "renameat2", 1},
     {SYS_chdir, "chdir", 0},
+    {SYS_fchdir, "fchdir", -1},
     {SYS_read, "read", -1},
     {SYS_write, "write", -1},
     {SYS_close, "close", -1},
