@@ -11,6 +11,7 @@
 #include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
 #include "platform/AtomicStore.h"
+#include "platform/InterruptedRun.h"
 #include "platform/Platform.h"
 #include "util/LegacyStream.h"
 
@@ -97,13 +98,14 @@ void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count,
 // `observer` what it does as it goes. In
 // each folder every document is stored first, then the folder is synced
 // once and the legacy files are deleted (see DeleteConvertedLegacyFiles).
-// Temporaries an interrupted run left in either folder are deleted first.
+// What an interrupted run left in either folder is tidied first (see
+// RecoverInterruptedRun), so that a file it left aside is converted too.
 // Failures leave their legacy file and the run goes on. The current
 // directory is the same afterwards. Throws only when memory runs out, and
 // then before the first preset is converted.
 template <typename ClientConverter, typename PresetConverter>
 void RunConversionPass(PassObserver& observer) {
-  platform::RemoveLeftoverTemporaries();
+  platform::RecoverInterruptedRun();
   observer.EnteredFolder("");
   StoredDocument client;
   if (StoreDocument<ClientConverter>(kClientConfigFile, false, &client, observer)) {
@@ -116,7 +118,7 @@ void RunConversionPass(PassObserver& observer) {
     return;
   }
   observer.EnteredFolder(kPresetFolder);
-  platform::RemoveLeftoverTemporaries();
+  platform::RecoverInterruptedRun();
   const std::vector<std::string> presets = ListLegacyPresets(observer);
   std::vector<StoredDocument> stored;
   stored.reserve(presets.size());  // so that recording a stored preset never throws

@@ -95,19 +95,6 @@ bool IsTemporaryName(const std::string& name) {
   return true;
 }
 
-void RemoveLeftoverTemporaries() {
-  Platform& fs = CurrentPlatform();
-  std::vector<std::string> names;
-  try {
-    fs.ListCurrentDir(&names);
-  } catch (...) {
-    // Whatever was listed before memory ran out is still removed.
-  }
-  for (const std::string& name : names) {
-    if (IsTemporaryName(name)) fs.DeleteFile(name.c_str());
-  }
-}
-
 bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
                          FolderSync folderSync, StoreResult* result) {
   StoreResult ignored;

@@ -52,14 +52,9 @@ bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content
                          StoreResult* result = nullptr);
 
 // Whether `name` is a bare name StoreFileAtomically gives its temporaries:
-// ".cfg2xcf-", one or more decimal digits, ".tmp", nothing else.
+// ".cfg2xcf-", one or more decimal digits, ".tmp", nothing else. An
+// interrupted run's are deleted by RecoverInterruptedRun.
 bool IsTemporaryName(const std::string& name);
-
-// Deletes every entry of the current directory with a temporary's name:
-// what an interrupted run left behind. Deleting the temporary of a run still
-// going is safe: its rename then fails and it keeps its legacy file. Never
-// throws.
-void RemoveLeftoverTemporaries();
 
 }  // namespace platform
 

@@ -97,6 +97,8 @@ bool DryRunPlatform::Close(FileHandle file) {
 
 bool DryRunPlatform::Rename(const char*, const char*) { return true; }
 
+bool DryRunPlatform::RenameNoReplace(const char*, const char*) { return true; }
+
 bool DryRunPlatform::SyncDirectoryOf(const char*) { return true; }
 
 }  // namespace platform

@@ -15,7 +15,9 @@ namespace platform {
 // change a file or a folder: creating, writing, syncing, renaming and
 // deleting succeed without doing anything. Made current for its lifetime,
 // it turns the conversion pass into a dry run that takes every decision the
-// real pass would take where nothing fails, since it is that pass.
+// real pass would take where nothing fails, since it is that pass. A file
+// an interrupted run left aside is not moved back either, so the dry run
+// does not see it.
 //
 // Pretended files get handles of their own, which the other calls tell from
 // the real ones. A delete of a file that was read is pretended only while
@@ -47,6 +49,7 @@ class DryRunPlatform final : public Platform {
   bool Sync(FileHandle file) override;
   bool Close(FileHandle file) override;
   bool Rename(const char* from, const char* to) override;
+  bool RenameNoReplace(const char* from, const char* to) override;
   bool SyncDirectoryOf(const char* path) override;
 
  private:

@@ -71,6 +71,11 @@ constexpr char kPathSeparators[] = "/";
 constexpr char kPathSeparator = '/';
 #endif
 
+// What DeleteFileIfUnchanged appends to a legacy file's name to move it
+// aside for the instant between its check and its delete: no legacy file
+// and no temporary has such a name, and it tells a person what it is.
+constexpr char kAsideSuffix[] = ".cfg2xcf-aside";
+
 // Why OpenForReading gave no handle.
 enum class OpenFailure {
   kMissing,     // no entry of that name
@@ -121,8 +126,12 @@ class Platform {
   // Deletes `name` only while it still refers to the file `identity`
   // describes, unchanged since it was recorded; false, deleting nothing,
   // when the name now refers to another file, the file was written since,
-  // or the name cannot be inspected. The check and the delete follow each
-  // other directly.
+  // or the name cannot be inspected. The check and the delete are one step
+  // with respect to the name: a file saved under it meanwhile (written
+  // elsewhere and renamed over it) is never deleted. On POSIX the file is
+  // moved to `name` followed by kAsideSuffix for that step; a run
+  // interrupted then leaves it there, for RecoverInterruptedRun to move
+  // back. A file whose name is too long for that is kept.
   virtual bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) = 0;
 
   // Opens an existing regular file for reading without creating it and
@@ -161,6 +170,9 @@ class Platform {
   virtual bool Close(FileHandle file) = 0;
   // Renames `from` over `to`, replacing a file or link there.
   virtual bool Rename(const char* from, const char* to) = 0;
+  // Renames `from` to `to` only where no entry has the name `to`: false,
+  // changing nothing, when one has or the rename fails.
+  virtual bool RenameNoReplace(const char* from, const char* to) = 0;
   // Makes the entry `path` durable in its folder (syncs the folder); a file
   // system that cannot sync a folder counts as synced. A folder that cannot
   // be opened (written but not read) is made durable through the file.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,17 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.changedSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
   identity.changedNanoseconds = static_cast<int64_t>(info.st_ctim.tv_nsec);
   return identity;
+}
+
+// Whether `moved`, the file a name referred to after its rename, is the
+// file `identity` describes, unchanged: the same file, size and
+// modification time. Not the change time, which the rename itself sets on
+// Linux file systems; the whole identity was checked right before the move.
+bool IsUnchangedAfterMove(const struct stat& moved, const FileIdentity& identity) {
+  const FileIdentity now = IdentityOf(moved);
+  return now.volume == identity.volume && now.index == identity.index &&
+         now.size == identity.size && now.modifiedSeconds == identity.modifiedSeconds &&
+         now.modifiedNanoseconds == identity.modifiedNanoseconds;
 }
 
 // Makes the file system holding the open file `fd` durable as a whole.
@@ -138,13 +150,30 @@ class PosixPlatform final : public Platform {
   bool DeleteFile(const char* name) override { return unlink(name) == 0; }
 
   // The name is followed as the open followed it, so a link to the file
-  // that was read is deleted as the file's name.
+  // that was read is deleted as the file's name. Between the check and the
+  // delete the name is moved aside, so that what is deleted is what the
+  // moved name holds, checked again there: a file saved under the name
+  // after the check is either the one moved aside, then found changed and
+  // moved back, or it came after the move and is never touched. When the
+  // move back finds the name taken by a newer file still, the moved file
+  // stays aside for the next run (see RecoverInterruptedRun).
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
     struct stat info;
     if (stat(name, &info) != 0 || !S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) {
       return false;
     }
-    return unlink(name) == 0;
+    char aside[PATH_MAX + sizeof kAsideSuffix];
+    if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
+            static_cast<int>(sizeof aside) ||
+        !RenameNoReplace(name, aside)) {
+      return false;  // ENAMETOOLONG among others: the file stays
+    }
+    if (stat(aside, &info) == 0 && S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
+        unlink(aside) == 0) {
+      return true;
+    }
+    RenameNoReplace(aside, name);
+    return false;
   }
 
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
@@ -242,6 +271,17 @@ class PosixPlatform final : public Platform {
   bool Close(FileHandle file) override { return close(Descriptor(file)) == 0; }
 
   bool Rename(const char* from, const char* to) override { return rename(from, to) == 0; }
+
+  // A file system without RENAME_NOREPLACE (EINVAL), or a kernel without
+  // renameat2 (ENOSYS), gets a plain rename once `to` is found free: only
+  // an entry made in between would then be replaced.
+  bool RenameNoReplace(const char* from, const char* to) override {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat taken;
+    if (lstat(to, &taken) == 0 || errno != ENOENT) return false;
+    return rename(from, to) == 0;
+  }
 
   bool SyncDirectoryOf(const char* path) override {
     std::string folder;

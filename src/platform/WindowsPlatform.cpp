@@ -230,17 +230,36 @@ class WindowsPlatform final : public Platform {
   bool DeleteFile(const char* name) override { return DeleteFileW(WideName(name).Get()) != 0; }
 
   // The name is followed as the open followed it, so a link to the file
-  // that was read is deleted as the file's name. The handle that checks
-  // may only read attributes and shares everything, and it is closed before
-  // the delete: a delete while any handle is open only marks the name.
+  // that was read is deleted as the file's name. The name itself is opened,
+  // never followed, and shared for reading alone: while the handle is open
+  // no one can write, rename or delete the file, nor move another file over
+  // its name, so the file checked is the one the handle deletes. A file
+  // someone holds open for writing or deleting cannot be opened so, and
+  // stays. A link is checked through a second handle that follows it, and
+  // deleted through the first.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
     const WideName wide(name);
-    const HANDLE file = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES);
+    const HANDLE file = CreateFileW(wide.Get(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     FileIdentity now;
-    const bool unchanged = IdentifyRegularFile(file, &now) && now == identity;
+    DWORD attributes = 0;
+    bool unchanged = Identify(file, &now, &attributes);
+    if (unchanged && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      const HANDLE target = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES);
+      unchanged = target != INVALID_HANDLE_VALUE && IdentifyRegularFile(target, &now);
+      if (target != INVALID_HANDLE_VALUE) CloseHandle(target);
+    } else if (unchanged) {
+      unchanged =
+          GetFileType(file) == FILE_TYPE_DISK && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
+    // Its one member, DeleteFile, took the name DeleteFileA from the macro.
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    const bool deleted = unchanged && now == identity &&
+                         SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                    sizeof disposition) != 0;
     CloseHandle(file);
-    return unchanged && DeleteFileW(wide.Get()) != 0;
+    return deleted;
   }
 
   // Opening a file never waits on Windows; a directory cannot be opened
@@ -338,6 +357,11 @@ class WindowsPlatform final : public Platform {
   bool Rename(const char* from, const char* to) override {
     return MoveFileExW(WideName(from).Get(), WideName(to).Get(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing name.
+  bool RenameNoReplace(const char* from, const char* to) override {
+    return MoveFileExW(WideName(from).Get(), WideName(to).Get(), MOVEFILE_WRITE_THROUGH) != 0;
   }
 
   // Windows gives a process no way to sync a folder, and the new entry

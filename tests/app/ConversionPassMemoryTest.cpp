@@ -80,6 +80,9 @@ class UnsyncedPlatform : public platform::Platform {
   }
   bool Close(platform::FileHandle file) override { return native_.Close(file); }
   bool Rename(const char* from, const char* to) override { return native_.Rename(from, to); }
+  bool RenameNoReplace(const char* from, const char* to) override {
+    return native_.RenameNoReplace(from, to);
+  }
 
  private:
   platform::Platform& native_;

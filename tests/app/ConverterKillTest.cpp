@@ -5,43 +5,37 @@
 // A kill point is the number of a system call, counted from the pass's first
 // call: the converter is traced and killed as it enters that call, so each
 // point is repeatable and independent of timing. The points cover every call
-// of the first conversions (the client configuration with its deletion, the
-// change into the preset folder and its listing, the documents of the first
-// three presets), every call from the last preset document's rename through
-// the folder sync to the deletion of the third preset's legacy file, and
+// of the first conversions (the client configuration with every step of its
+// deletion: the check, the move aside, the check of the moved name and the
+// delete; the change into the preset folder and its listing, the documents
+// of the first three presets), every call from the last preset document's
+// rename through the folder sync to the deletion of the third preset's
+// legacy file, and
 // every few calls over the rest of the pass, with a prime stride larger than
 // the calls of one preset's conversion, so that they fall at each of its
-// steps in turn. The work is bounded by the folder and the points, some 150
+// steps in turn. The work is bounded by the folder and the points, some 170
 // runs killed and as many reruns.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <random>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/ClientConfigLegacy.h"
+#include "support/ClientFolderRun.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file below a folder by its path relative to it ("userpresets/a.cfg"),
-// with its bytes; an entry that is neither a file nor a folder has
-// kNotAFile for bytes.
-using Tree = std::map<std::string, std::string>;
-const char kNotAFile[] = "<not a regular file>";
 
 constexpr int kPresets = 60;
 // The presets whose every system call is a kill point.
@@ -153,45 +147,6 @@ ClientFolder LegacyClientFolder() {
   return folder;
 }
 
-void WriteTree(const fs::path& root, const Tree& tree) {
-  fs::remove_all(root);
-  fs::create_directories(root / "userpresets");
-  for (const auto& [path, bytes] : tree) WriteFile(root / path, bytes);
-}
-
-Tree ReadTree(const fs::path& root) {
-  Tree tree;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_directory() && !entry.is_symlink()) continue;
-    const std::string path = entry.path().lexically_relative(root).generic_string();
-    const std::optional<std::string> bytes =
-        entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : std::nullopt;
-    tree[path] = bytes ? *bytes : kNotAFile;
-  }
-  return tree;
-}
-
-// The converter's temporaries: ".cfg2xcf-" digits ".tmp", exactly.
-bool IsTemporary(const std::string& path) {
-  const std::string name = fs::path(path).filename().string();
-  const std::string prefix = ".cfg2xcf-", suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size()) return false;
-  if (name.compare(0, prefix.size(), prefix) != 0) return false;
-  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-  for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return false;
-  }
-  return true;
-}
-
-// The document name of a legacy name: each ".cfg" becomes ".xcf".
-std::string DocumentName(std::string path) {
-  for (size_t at = path.find(".cfg"); at != std::string::npos; at = path.find(".cfg", at + 4)) {
-    path.replace(at, 4, ".xcf");
-  }
-  return path;
-}
-
 // The kill points for a run whose calls were `calls`, numbered from the
 // pass's first call (1).
 struct Sweep {
@@ -218,15 +173,15 @@ Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
   Sweep sweep;
   int renames = 0, deletions = 0, stored = 0;
   for (const SystemCall& call : calls) {
-    if (call.name.rfind("rename", 0) == 0) {
+    if (call.name.rfind("rename", 0) == 0 && IsTemporary(call.path)) {
       if (++renames == 1 + kDenselySweptPresets) sweep.storesEnd = call.number;
       if (deletions < 2) {
         sweep.deletesBegin = call.number;
         stored = renames;
       }
     }
-    const bool deletion = call.name.rfind("unlink", 0) == 0 && call.path.size() > 4 &&
-                          call.path.compare(call.path.size() - 4, 4, ".cfg") == 0;
+    // A legacy file is deleted under the name it was moved aside to.
+    const bool deletion = call.name.rfind("unlink", 0) == 0 && IsAside(call.path);
     if (deletion && ++deletions == 1 + kDenselySweptPresets) {
       sweep.denseEnd = call.number;
       break;
@@ -251,31 +206,6 @@ Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
   sweep.points.push_back(sweep.last);  // the pass is complete
   return sweep;
 }
-
-// A folder for the runs on a RAM-backed file system where there is one: a
-// pass syncs every document and folder it writes, hundreds of times a pass.
-class WorkFolder {
- public:
-  WorkFolder() {
-    const fs::path base =
-        access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "cfg2xcf-kill-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("no work folder in " + base.string());
-    }
-    path_ = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // ---------------------------------------------------------------------------
 // What went wrong, by kind, with the kill points it went wrong at.
@@ -331,77 +261,24 @@ class ConverterKillTest : public ::testing::Test {
     }
   }
 
-  // After a kill: each legacy file is still there as it was, or its document
-  // is complete, or both; the files no run converts are as they were; any
-  // other file is the one temporary being written.
+  // After a kill: see ClientFolderCheck::AfterInterruptedRun.
   void CheckAfterKill(const Tree& now, const std::string& killPoint, Findings* findings,
                       int* bothKept, int* temporaryKept) {
     bool both = false;
-    for (const auto& [path, bytes] : legacy_) {
-      const auto legacy = now.find(path);
-      if (legacy != now.end() && legacy->second != bytes) {
-        findings->Add("a legacy file changed", killPoint, path);
-      }
-      if (folder_.leftAlone.count(path) != 0) {
-        if (legacy == now.end()) findings->Add("a settings file was lost", killPoint, path);
-        continue;
-      }
-      const std::string document = DocumentName(path);
-      const auto written = now.find(document);
-      if (written != now.end() && written->second != reference_.at(document)) {
-        findings->Add("a document differs from the reference conversion", killPoint,
-                      document + " holds " + std::to_string(written->second.size()) + " of " +
-                          std::to_string(reference_.at(document).size()) + " bytes");
-      }
-      if (legacy == now.end() && written == now.end()) {
-        findings->Add("a settings file was lost", killPoint,
-                      path + " and " + document + " are both gone");
-      }
-      both = both || (legacy != now.end() && written != now.end());
-    }
     int temporaries = 0;
-    for (const auto& [path, bytes] : now) {
-      if (legacy_.count(path) != 0 || reference_.count(path) != 0) continue;
-      if (IsTemporary(path)) {
-        ++temporaries;
-      } else {
-        findings->Add("an unexpected file appeared", killPoint, path);
-      }
-    }
-    if (temporaries > 1) {
-      findings->Add("more than one temporary after a kill", killPoint,
-                    std::to_string(temporaries) + " temporaries");
+    for (const Finding& found : check_.AfterInterruptedRun(now, &both, &temporaries)) {
+      findings->Add(found.kind + " after a kill", killPoint, found.detail);
     }
     *bothKept += both;
     *temporaryKept += temporaries > 0;
   }
 
   // After a run to its end (`run` says which): the folder is the reference
-  // folder, with no temporary.
+  // folder, with no temporary and no file aside.
   void CheckFinished(const Tree& now, const std::string& run, const std::string& killPoint,
                      Findings* findings) {
-    Tree documents;
-    for (const auto& [path, bytes] : now) {
-      if (IsTemporary(path)) {
-        findings->Add(run + " left a temporary", killPoint, path);
-      } else {
-        documents.emplace(path, bytes);
-      }
-    }
-    if (documents == reference_) return;
-    for (const auto& [path, bytes] : reference_) {
-      const auto found = documents.find(path);
-      if (found == documents.end() || found->second != bytes) {
-        findings->Add(run + " did not finish the job", killPoint,
-                      path + (found == documents.end() ? " is missing" : " differs"));
-        return;
-      }
-    }
-    for (const auto& [path, bytes] : documents) {
-      if (reference_.count(path) == 0) {
-        findings->Add(run + " did not finish the job", killPoint, path + " is left");
-        return;
-      }
+    for (const Finding& found : check_.AfterFinishedRun(now, run)) {
+      findings->Add(found.kind, killPoint, found.detail);
     }
   }
 
@@ -410,7 +287,8 @@ class ConverterKillTest : public ::testing::Test {
   const fs::path run_ = work_.path() / "client";
   const ClientFolder folder_ = LegacyClientFolder();
   const Tree& legacy_ = folder_.files;
-  Tree reference_;
+  ClientFolderCheck check_{legacy_, folder_.leftAlone, {}};
+  const Tree& reference_ = check_.reference;
 };
 
 TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob) {
@@ -420,7 +298,7 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   const ChildResult plain = Run(ChildRun{});
   ASSERT_TRUE(plain.exited && plain.exitStatus == 0) << plain.Describe();
   ASSERT_EQ(plain.output, "");
-  reference_ = ReadTree(run_);
+  check_.reference = ReadTree(run_);
   std::set<std::string> referenceNames, expectedNames = folder_.leftAlone;
   for (const auto& entry : reference_) referenceNames.insert(entry.first);
   for (const auto& entry : legacy_) {

@@ -1,7 +1,8 @@
 // The run with the real converters deletes a legacy file only when it read
 // the file to its end and the name still refers to that file, unchanged: a
-// read error, another program saving a new version, or the client folder
-// moved away during the run must never cost a settings file.
+// read error, another program saving a new version, the client folder
+// moved away during the run, or a run interrupted in a delete must never
+// cost a settings file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "app/ConversionPass.h"
 #include "clientconfig/ClientConfig.h"
 #include "clientconfig/ClientConfigDocuments.h"
+#include "platform/DryRunPlatform.h"
 #include "platform/Platform.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "playlistwindow/PresetFixtures.h"
@@ -264,6 +266,50 @@ TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
     EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
     EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument(newer));
   }
+}
+
+// A run interrupted between the move aside of a legacy file and its delete
+// leaves the file under its aside name. The next run moves it back and
+// converts it; a dry run changes nothing, so it leaves it aside. When a
+// newer file has taken the name meanwhile, the file aside stays as it is,
+// never deleted, and the newer file is converted; on POSIX it stays too,
+// as its own move aside finds that name taken: which of the two is the
+// newer save only a person can tell.
+TEST_F(LegacyFileDeletionTest, AFileLeftAsideIsMovedBackAndConverted) {
+  const std::string aside = platform::kAsideSuffix;
+  fs::create_directory("userpresets");
+  WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
+  WriteFile("userpresets/a.cfg" + aside, PresetLegacy("aside"));
+  {
+    platform::DryRunPlatform dryRun(platform::NativePlatform());
+    RunPass();
+  }
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg" + aside, "userpresets"}));
+  EXPECT_EQ(ListFolder("userpresets"), Names{"a.cfg" + aside});
+
+  RunPass();
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("aside"));
+  EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("aside"));
+
+  WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
+  WriteFile("jarvui.cfg", ClientLegacy("newer"));
+  WriteFile("userpresets/a.cfg" + aside, PresetLegacy("aside"));
+  WriteFile("userpresets/a.cfg", PresetLegacy("newer"));
+  RunPass();
+  Names client = {"jarvui.cfg" + aside, "jarvui.xcf", "userpresets"};
+  Names presets = {"a.cfg" + aside, "a.xcf"};
+#ifndef _WIN32  // Windows deletes through a handle on the file, not aside
+  client.insert(client.begin(), "jarvui.cfg");
+  presets.insert(presets.begin(), "a.cfg");
+#endif
+  EXPECT_EQ(ListFolder("."), client);
+  EXPECT_EQ(ReadFile("jarvui.cfg" + aside), ClientLegacy("aside"));
+  EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("newer"));
+  EXPECT_EQ(ListFolder("userpresets"), presets);
+  EXPECT_EQ(ReadFile("userpresets/a.cfg" + aside), PresetLegacy("aside"));
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("newer"));
 }
 
 // The client folder is renamed while a document is stored, and a new

@@ -177,6 +177,32 @@ TEST_F(PosixPlatformTest, FileWithAFarOffModificationTimeIsDeletedAfterItsReadin
   }
 }
 
+// The delete moves the name aside and deletes it there: a link to the file
+// read goes as the file's name would, and the file it leads to stays; a
+// name that leaves no room for its aside name is kept, which is safe. No
+// aside name is left either way.
+TEST_F(PosixPlatformTest, DeleteGoesThroughTheAsideName) {
+  platform::Platform& native = platform::NativePlatform();
+  const auto identityOf = [&native](const std::string& name) {
+    platform::FileIdentity identity;
+    platform::OpenFailure failure;
+    const platform::FileHandle file = native.OpenForReading(name.c_str(), &identity, &failure);
+    EXPECT_TRUE(file.IsOpen()) << name;
+    if (file.IsOpen()) native.Close(file);
+    return identity;
+  };
+  WriteFile("file.cfg", "bytes");
+  fs::create_symlink("file.cfg", "link.cfg");
+  EXPECT_TRUE(native.DeleteFileIfUnchanged("link.cfg", identityOf("link.cfg")));
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
+
+  // 255 bytes, the longest name: its aside name cannot be.
+  const std::string longest = std::string(251, 'n') + ".cfg";
+  WriteFile(longest, "bytes");
+  EXPECT_FALSE(native.DeleteFileIfUnchanged(longest.c_str(), identityOf(longest)));
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"file.cfg", longest}));
+}
+
 TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {
   WriteFile("target.txt", "precious");
   fs::create_symlink("target.txt", "out.xcf");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ TEST_F(WindowsPlatformTest, OnlyRegularFilesOpenForReading) {
 
 // The legacy file is deleted only while its name still refers to the file
 // read, unchanged: not once another file was moved over it, nor once it
-// was written; not when the name is a folder now.
+// was written; not when the name is a folder now, nor while another
+// program holds the file open for writing.
 TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
   const auto identityOf = [this](const char* name) {
     platform::FileIdentity identity;
@@ -165,8 +167,37 @@ TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
 
   WriteFile("a.cfg", "read");
   read = identityOf("a.cfg");
+  {
+    // Held open for writing, the file could be written while it is deleted.
+    std::ofstream writer("a.cfg", std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+    EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
+  }
+  EXPECT_EQ(ReadFile("a.cfg"), "read");
   EXPECT_TRUE(native_.DeleteFileIfUnchanged("a.cfg", read));
   EXPECT_FALSE(fs::exists("a.cfg"));
+
+  // A link to the file read goes as the file's name would; the file stays.
+  // Windows without the privilege makes no link.
+  WriteFile("target", "read");
+  std::error_code noLinks;
+  fs::create_symlink("target", "link.cfg", noLinks);
+  if (!noLinks) {
+    EXPECT_TRUE(native_.DeleteFileIfUnchanged("link.cfg", identityOf("link.cfg")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("link.cfg")));
+    EXPECT_EQ(ReadFile("target"), "read");
+  }
+}
+
+// A rename that must not replace leaves a taken name as it is.
+TEST_F(WindowsPlatformTest, RenameNoReplaceNeverReplaces) {
+  WriteFile("from", "from");
+  WriteFile("to", "to");
+  EXPECT_FALSE(native_.RenameNoReplace("from", "to"));
+  EXPECT_EQ(ReadFile("to"), "to");
+  EXPECT_TRUE(native_.RenameNoReplace("from", "free"));
+  EXPECT_EQ(ReadFile("free"), "from");
+  EXPECT_FALSE(fs::exists("from"));
 }
 
 // An output is replaced when it is a writable file; a read-only file or a

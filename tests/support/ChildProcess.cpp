@@ -8,6 +8,7 @@
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ const CallKind kCallKinds[] = {
     {SYS_unlinkat, "unlinkat", 1},
     {SYS_renameat2, "renameat2", 1},
     {SYS_chdir, "chdir", 0},
+    {SYS_fchdir, "fchdir", -1},
     {SYS_read, "read", -1},
     {SYS_write, "write", -1},
     {SYS_close, "close", -1},
@@ -158,8 +160,26 @@ int WaitFor(pid_t pid) {
   return status;
 }
 
+// Makes the call the child is stopped at (a seccomp stop) fail with
+// `error` without running: a call number of -1 skips the call, which then
+// returns what the return value's register holds (see seccomp(2)).
+void FailCall(pid_t pid, int error) {
+#ifdef __x86_64__
+  user_regs_struct registers;
+  if (ptrace(PTRACE_GETREGS, pid, nullptr, &registers) != 0) Fail("PTRACE_GETREGS");
+  registers.orig_rax = static_cast<unsigned long long>(-1LL);
+  registers.rax = static_cast<unsigned long long>(-static_cast<long long>(error));
+  if (ptrace(PTRACE_SETREGS, pid, nullptr, &registers) != 0) Fail("PTRACE_SETREGS");
+#else
+  (void)pid;
+  (void)error;
+  throw std::runtime_error("failing a system call is implemented for x86-64 only");
+#endif
+}
+
 // Follows the traced child from its stop after exec to its end or the kill,
-// counting its seccomp stops from the first call that names a relative path.
+// counting its seccomp stops from the first call that names a relative path
+// and acting at ChildRun::actAt.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
   if (!WIFSTOPPED(status)) {
@@ -199,13 +219,20 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
     if (info.op != PTRACE_SYSCALL_INFO_SECCOMP) throw std::runtime_error("not a seccomp stop");
     const bool counting = result->callsEntered > 0;
     SystemCall call;
-    if (!counting || run.keepCalls || result->callsEntered + 1 == run.killAt) {
+    const uint64_t next = result->callsEntered + 1;
+    if (!counting || run.keepCalls || next == run.killAt || next == run.actAt) {
       call = Decode(pid, info);
     }
     if (!counting && (call.path.empty() || call.path[0] == '/')) continue;  // start-up
     call.number = ++result->callsEntered;
     const bool kill = call.number == run.killAt;
     if (kill) result->killedAt = call;
+    if (call.number == run.actAt) {
+      result->acted = true;
+      result->actedAt = call;
+      if (run.action) run.action(call);
+      if (run.failWith != 0) FailCall(pid, run.failWith);
+    }
     if (run.keepCalls) result->calls.push_back(std::move(call));
     if (kill) {
       ::kill(pid, SIGKILL);

@@ -2,13 +2,17 @@
 #define CFG2XCF_TESTS_SUPPORT_CHILDPROCESS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // Starts a program without arguments in a given folder, the way the client's
 // installer starts the converter, and waits for it. Optionally the program
 // runs under ptrace and is killed with SIGKILL when it enters its N-th system
-// call: the call is not carried out, every call before it was. Counting
+// call: the call is not carried out, every call before it was. Or, at the
+// entry of its N-th call, the test acts while the program waits (replaces a
+// file, say), and the call then runs, or fails with a chosen error without
+// running. Counting
 // system calls instead of time makes every kill point repeatable. Memory
 // management calls (mmap, munmap, mremap, mprotect, madvise, brk) are not
 // counted: killing the program there leaves the same files as killing it at
@@ -43,6 +47,13 @@ struct ChildRun {
   uint64_t killAt = 0;
   // Under ptrace: keep every counted call in ChildResult::calls.
   bool keepCalls = false;
+  // Under ptrace: at the entry of this counted system call, with the
+  // program stopped before the call, `action` (when given) runs with that
+  // call; then the call runs, or, when `failWith` is an errno value, it does
+  // not run and returns that error. 0 acts at no call.
+  uint64_t actAt = 0;
+  std::function<void(const SystemCall&)> action;
+  int failWith = 0;
 };
 
 struct ChildResult {
@@ -53,6 +64,8 @@ struct ChildResult {
   std::string output;             // everything it wrote to stdout and stderr
   uint64_t callsEntered = 0;      // counted calls, under ptrace
   SystemCall killedAt;            // when killed
+  bool acted = false;             // ChildRun::actAt was reached
+  SystemCall actedAt;             // when acted
   std::vector<SystemCall> calls;  // with keepCalls
 
   // "exit status 0", "killed at #12 openat(jarvui.cfg)", "signal 6"

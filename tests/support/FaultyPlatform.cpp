@@ -185,6 +185,11 @@ bool FaultyPlatform::Rename(const char* from, const char* to) {
   return !Fails("rename", Fault::kRename) && native_.Rename(from, to);
 }
 
+bool FaultyPlatform::RenameNoReplace(const char* from, const char* to) {
+  calls.push_back(std::string("renamenoreplace ") + from + " " + to);
+  return !Fails("renamenoreplace") && native_.RenameNoReplace(from, to);
+}
+
 bool FaultyPlatform::SyncDirectoryOf(const char* path) {
   calls.push_back("syncdir");
   // A path in /proc names a folder whose sync the file system refuses.

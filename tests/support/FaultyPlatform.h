@@ -15,7 +15,8 @@
 //   GetCurrentDir: false, an empty buffer;   SetCurrentDir, ReturnToDir: false;
 //   OpenCurrentDir: a closed handle;   OpenForReading: a closed handle, unreadable;
 //   ListCurrentDir: false with the first half of the names;
-//   DeleteFile, DeleteFileIfUnchanged, Rename: false, nothing changed;
+//   DeleteFile, DeleteFileIfUnchanged, Rename, RenameNoReplace: false,
+//   nothing changed;
 //   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
@@ -89,10 +90,11 @@ class FaultyPlatform : public platform::Platform {
   bool Sync(platform::FileHandle file) override;
   bool Close(platform::FileHandle file) override;
   bool Rename(const char* from, const char* to) override;
+  bool RenameNoReplace(const char* from, const char* to) override;
   bool SyncDirectoryOf(const char* path) override;
 
   // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
-  // "delete NAME", in call order.
+  // "delete NAME", "renamenoreplace FROM TO", in call order.
   std::vector<std::string> calls;
   // Reads made so far.
   int reads() const { return reads_; }

@@ -391,6 +391,24 @@ bool MemoryPlatform::Rename(const char* from, const char* to) {
   return true;
 }
 
+bool MemoryPlatform::RenameNoReplace(const char* from, const char* to) {
+  const Operation operation(this, std::string("renamenoreplace ") + from + " " + to);
+  std::shared_ptr<Folder> fromFolder;
+  std::shared_ptr<Folder> toFolder;
+  std::string fromName;
+  std::string toName;
+  if (!Locate(from, &fromFolder, &fromName) || !Locate(to, &toFolder, &toName)) return false;
+  const auto source = fromFolder->entries.find(fromName);
+  if (source == fromFolder->entries.end() || source->second.file == nullptr ||
+      toFolder->entries.count(toName) != 0) {
+    return false;
+  }
+  const Entry moved = source->second;
+  fromFolder->entries.erase(source);
+  toFolder->entries[toName] = moved;
+  return true;
+}
+
 bool MemoryPlatform::SyncDirectoryOf(const char* path) {
   const Operation operation(this, std::string("syncdir ") + path);
   std::shared_ptr<Folder> folder;

@@ -88,6 +88,7 @@ class MemoryPlatform : public platform::Platform {
   bool Sync(platform::FileHandle file) override;
   bool Close(platform::FileHandle file) override;
   bool Rename(const char* from, const char* to) override;
+  bool RenameNoReplace(const char* from, const char* to) override;
   bool SyncDirectoryOf(const char* path) override;
 
  private:

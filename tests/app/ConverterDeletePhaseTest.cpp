@@ -1,0 +1,275 @@
+// The built converter's delete phase, call by call: another program saving
+// a legacy file anew while the converter is stopped at any call of that
+// file's delete, or each call of the phase failing in turn, never costs a
+// settings file that was not converted, and a later run finishes the job.
+//
+// The converter is traced (see ChildProcess.h): a counting run gives the
+// calls of the pass, and each further run stops at one of them, where the
+// test saves a file or makes the call fail with an error. The delete phase
+// of a folder is every call after its last document's rename: the folder
+// sync, each legacy file's check, move aside, check of the moved name and
+// delete, and the sync that makes the deletes durable. The work is bounded
+// by the calls of that phase in a client folder with three presets.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/ClientConfigLegacy.h"
+#include "support/ClientFolderRun.h"
+#include "support/PlaylistWindowLegacy.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ClientBytes(const std::string& skinname) {
+  LegacyClientConfig config;
+  config.skinname = skinname;
+  return LegacyClientConfigBytes(config);
+}
+
+std::string PresetBytes(const std::string& title) {
+  PlaylistWindowLegacy preset;
+  preset.title = title;
+  return preset.Bytes();
+}
+
+// The client configuration and three presets, all saved by the client as
+// `version`; every version has the same size.
+Tree ClientFolder(const std::string& version) {
+  return {{"jarvui.cfg", ClientBytes(version)},
+          {"userpresets/evening.cfg", PresetBytes("evening " + version)},
+          {"userpresets/morning.cfg", PresetBytes("morning " + version)},
+          {"userpresets/night.cfg", PresetBytes("night " + version)}};
+}
+
+// A legacy file of the folder: its path from the client folder, and its
+// name in the calls of the pass, made in its own folder.
+struct LegacyFile {
+  std::string path;
+  std::string name;
+};
+
+const LegacyFile kClientConfig{"jarvui.cfg", "jarvui.cfg"};
+const LegacyFile kPreset{"userpresets/evening.cfg", "evening.cfg"};
+
+class ConverterDeletePhaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* converter = std::getenv("CFG2XCF");
+    ASSERT_NE(converter, nullptr) << "CFG2XCF must name the built converter";
+    converter_ = converter;
+    // The references: whole runs over the old and the new folder.
+    check_.legacy = ClientFolder("old");
+    for (const char* version : {"new", "old"}) {
+      WriteTree(run_, ClientFolder(version));
+      const ChildResult plain = Run(ChildRun{});
+      ASSERT_TRUE(plain.exited && plain.exitStatus == 0) << plain.Describe();
+      (version == std::string("new") ? newReference_ : check_.reference) = ReadTree(run_);
+    }
+    ASSERT_EQ(check_.reference.size(), check_.legacy.size());
+    ASSERT_EQ(check_.reference.count("userpresets/evening.xcf"), 1u);
+
+    // The calls of a traced run over the old folder.
+    WriteTree(run_, check_.legacy);
+    ChildRun counting;
+    counting.traced = true;
+    counting.keepCalls = true;
+    const ChildResult counted = Run(counting);
+    ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
+    ASSERT_TRUE(ReadTree(run_) == check_.reference) << "a traced run converts differently";
+    deletePhase_ = DeletePhase(counted.calls);
+    ASSERT_FALSE(deletePhase_.empty());
+  }
+
+  ChildResult Run(ChildRun how) {
+    how.program = converter_;
+    how.folder = run_.string();
+    return RunChild(how);
+  }
+
+  // The calls of each folder's delete phase: from the call after its last
+  // document's rename to the change into the preset folder, and to the end
+  // of the pass but its exit.
+  static std::vector<SystemCall> DeletePhase(const std::vector<SystemCall>& calls) {
+    std::vector<SystemCall> phase;
+    size_t begin = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const SystemCall& call = calls[i];
+      if (call.name.rfind("rename", 0) == 0 && IsTemporary(call.path)) {
+        begin = i + 1;
+      } else if (call.name == "chdir" || call.name == "exit_group") {
+        if (begin != 0) phase.insert(phase.end(), calls.begin() + begin, calls.begin() + i);
+        begin = 0;
+      }
+    }
+    return phase;
+  }
+
+  // The calls of the delete phase that name `file`, or its aside name.
+  std::vector<SystemCall> CallsNaming(const LegacyFile& file) const {
+    std::vector<SystemCall> naming;
+    for (const SystemCall& call : deletePhase_) {
+      if (call.path == file.name || call.path == AsideName(file.name)) naming.push_back(call);
+    }
+    return naming;
+  }
+
+  // The converter as the installer starts it, after a run stopped at
+  // `point`: it ends with status 0, and the folder is `reference`.
+  void RerunFinishes(const Tree& reference, const std::string& point) {
+    const ChildResult rerun = Run(ChildRun{});
+    EXPECT_TRUE(rerun.exited && rerun.exitStatus == 0) << point << ": " << rerun.Describe();
+    const ClientFolderCheck check{check_.legacy, {}, reference};
+    for (const Finding& found : check.AfterFinishedRun(ReadTree(run_), "the rerun")) {
+      ADD_FAILURE() << point << ": " << found.kind << ": " << found.detail;
+    }
+  }
+
+  std::string converter_;
+  WorkFolder work_;
+  const fs::path run_ = work_.path() / "client";
+  ClientFolderCheck check_;
+  Tree newReference_;
+  std::vector<SystemCall> deletePhase_;
+};
+
+// A new version of the file saved (written beside it and renamed over it)
+// while the converter waits at any call of that file's delete survives
+// under its name with its new bytes, and the next run converts it.
+TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
+  for (const LegacyFile& file : {kClientConfig, kPreset}) {
+    const std::vector<SystemCall> points = CallsNaming(file);
+    ASSERT_GE(points.size(), 2u) << file.name << ": its check and its delete at least";
+    const std::string saved = ClientFolder("new").at(file.path);
+    for (const SystemCall& point : points) {
+      const std::string where = file.path + " saved at " + point.Describe();
+      WriteTree(run_, check_.legacy);
+      ChildRun saving;
+      saving.traced = true;
+      saving.actAt = point.number;
+      saving.action = [&](const SystemCall&) {
+        WriteFile(run_ / (file.path + ".saving"), saved);
+        fs::rename(run_ / (file.path + ".saving"), run_ / file.path);
+      };
+      const ChildResult result = Run(saving);
+      ASSERT_TRUE(result.acted) << where << ": the run ended before, " << result.Describe();
+      EXPECT_EQ(result.actedAt.Describe(), point.Describe()) << where;
+      EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+      EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
+      EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
+
+      Tree reference = check_.reference;
+      reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
+      RerunFinishes(reference, where);
+    }
+  }
+}
+
+// The file rewritten in place between the read and the delete, with its
+// size kept and its modification time set back, is the same file with
+// other contents: only its change time tells. It stays, and the next run
+// converts it.
+TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
+  for (const LegacyFile& file : {kClientConfig, kPreset}) {
+    const std::vector<SystemCall> points = CallsNaming(file);
+    ASSERT_FALSE(points.empty());
+    const SystemCall& check = points.front();  // the check before the move
+    const std::string where = file.path + " rewritten at " + check.Describe();
+    const std::string rewritten = ClientFolder("new").at(file.path);
+    ASSERT_EQ(rewritten.size(), check_.legacy.at(file.path).size());
+    WriteTree(run_, check_.legacy);
+    ChildRun rewriting;
+    rewriting.traced = true;
+    rewriting.actAt = check.number;
+    rewriting.action = [&](const SystemCall&) {
+      const std::string path = (run_ / file.path).string();
+      struct stat before;
+      ASSERT_EQ(stat(path.c_str(), &before), 0);
+      WriteFile(path, rewritten);
+      const timespec times[] = {before.st_atim, before.st_mtim};
+      // Each setting of the times sets the change time to the clock's
+      // present, which moves on at last: the rewrite must show in it.
+      struct stat after;
+      do {
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+      } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+               after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+      ASSERT_EQ(after.st_ino, before.st_ino);
+      ASSERT_EQ(after.st_size, before.st_size);
+    };
+    const ChildResult result = Run(rewriting);
+    ASSERT_TRUE(result.acted) << where << ": the run ended before, " << result.Describe();
+    EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+    EXPECT_TRUE(ReadFile(run_ / file.path) == rewritten) << where << ": the rewrite is lost";
+
+    Tree reference = check_.reference;
+    reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
+    RerunFinishes(reference, where);
+  }
+}
+
+// Whether `call` is one of the pass's own calls on files and folders: one
+// that names a path, a sync, a close or a change of folder. A sanitizer's
+// runtime makes calls of its own in between (pipe2 and write, to probe
+// memory), which the silent pass never makes there.
+bool IsFileWork(const SystemCall& call) {
+  return !call.path.empty() || call.name == "fsync" || call.name == "close" ||
+         call.name == "fchdir" || call.name == "getcwd";
+}
+
+// Each call of the delete phase failing in turn (EIO; the moves aside also
+// with EINVAL and ENOSYS, as on a file system or kernel without
+// RENAME_NOREPLACE, where a plain rename takes over) loses no settings
+// file: each is under its name, converted, or aside with its document
+// stored; and a rerun leaves the converted folder with nothing aside. A
+// move aside that falls back to the plain rename still converts.
+TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
+  int failedRuns = 0, fellBack = 0;
+  for (const SystemCall& point : deletePhase_) {
+    if (!IsFileWork(point)) continue;
+    std::vector<int> errors = {EIO};
+    const bool moveAside = point.name == "renameat2";
+    if (moveAside) errors.insert(errors.end(), {EINVAL, ENOSYS});
+    for (const int error : errors) {
+      const std::string where = point.Describe() + " failing with errno " + std::to_string(error);
+      WriteTree(run_, check_.legacy);
+      ChildRun failing;
+      failing.traced = true;
+      failing.actAt = point.number;
+      failing.failWith = error;
+      const ChildResult result = Run(failing);
+      ASSERT_TRUE(result.acted) << where << ": the run ended before, " << result.Describe();
+      EXPECT_EQ(result.actedAt.Describe(), point.Describe()) << where;
+      EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+      const Tree after = ReadTree(run_);
+      bool both = false;
+      int temporaries = 0;
+      for (const Finding& found : check_.AfterInterruptedRun(after, &both, &temporaries)) {
+        ADD_FAILURE() << where << ": " << found.kind << ": " << found.detail;
+      }
+      EXPECT_EQ(temporaries, 0) << where;
+      if (moveAside && error != EIO) {
+        EXPECT_TRUE(after == check_.reference) << where << ": the plain rename did not take over";
+        ++fellBack;
+      }
+      ++failedRuns;
+      RerunFinishes(check_.reference, where);
+    }
+  }
+  EXPECT_EQ(fellBack, 8);  // the four moves aside, each with two errors
+  std::cout << "delete phase: " << deletePhase_.size() << " calls, " << failedRuns
+            << " runs with a failing call" << std::endl;
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "support/ClientFolderRun.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/Platform.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+const char kNotAFile[] = "<not a regular file>";
+
+void WriteTree(const fs::path& root, const Tree& tree) {
+  fs::remove_all(root);
+  fs::create_directories(root / "userpresets");
+  for (const auto& [path, bytes] : tree) WriteFile(root / path, bytes);
+}
+
+Tree ReadTree(const fs::path& root) {
+  Tree tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory() && !entry.is_symlink()) continue;
+    const std::string path = entry.path().lexically_relative(root).generic_string();
+    const std::optional<std::string> bytes =
+        entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : std::nullopt;
+    tree[path] = bytes ? *bytes : kNotAFile;
+  }
+  return tree;
+}
+
+bool IsTemporary(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  const std::string prefix = ".cfg2xcf-", suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size()) return false;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+  }
+  return true;
+}
+
+std::string DocumentName(std::string path) {
+  for (size_t at = path.find(".cfg"); at != std::string::npos; at = path.find(".cfg", at + 4)) {
+    path.replace(at, 4, ".xcf");
+  }
+  return path;
+}
+
+std::string AsideName(const std::string& path) { return path + platform::kAsideSuffix; }
+
+bool IsAside(const std::string& path) {
+  const std::string suffix = platform::kAsideSuffix;
+  return path.size() > suffix.size() &&
+         path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+WorkFolder::WorkFolder() {
+  const fs::path base =
+      access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string pattern = (base / "cfg2xcf-run-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("no work folder in " + base.string());
+  }
+  path_ = pattern;
+}
+
+WorkFolder::~WorkFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::vector<Finding> ClientFolderCheck::AfterInterruptedRun(const Tree& now, bool* both,
+                                                            int* temporaries) const {
+  std::vector<Finding> findings;
+  *both = false;
+  std::set<std::string> known;  // the names a legacy file may have now
+  for (const auto& [path, bytes] : legacy) {
+    known.insert(path);
+    const auto kept = now.find(path);
+    if (kept != now.end() && kept->second != bytes) {
+      findings.push_back({"a legacy file changed", path});
+    }
+    if (leftAlone.count(path) != 0) {
+      if (kept == now.end()) findings.push_back({"a settings file was lost", path});
+      continue;
+    }
+    const std::string document = DocumentName(path);
+    const auto written = now.find(document);
+    const bool complete = written != now.end() && written->second == reference.at(document);
+    if (written != now.end() && !complete) {
+      findings.push_back({"a document differs from the reference conversion",
+                          document + " holds " + std::to_string(written->second.size()) + " of " +
+                              std::to_string(reference.at(document).size()) + " bytes"});
+    }
+    const std::string asideName = AsideName(path);
+    known.insert(asideName);
+    const auto aside = now.find(asideName);
+    if (aside != now.end()) {
+      if (aside->second != bytes) findings.push_back({"a file moved aside changed", asideName});
+      if (kept != now.end()) {
+        findings.push_back({"a legacy file is both under its name and aside", path});
+      }
+      if (!complete) {
+        findings.push_back({"a file was moved aside before its document was stored", asideName});
+      }
+    }
+    if (kept == now.end() && aside == now.end() && written == now.end()) {
+      findings.push_back(
+          {"a settings file was lost", path + " and " + document + " are both gone"});
+    }
+    *both = *both || (kept != now.end() && written != now.end());
+  }
+  *temporaries = 0;
+  for (const auto& [path, bytes] : now) {
+    if (known.count(path) != 0 || reference.count(path) != 0) continue;
+    if (IsTemporary(path)) {
+      ++*temporaries;
+    } else {
+      findings.push_back({"an unexpected file appeared", path});
+    }
+  }
+  if (*temporaries > 1) {
+    findings.push_back({"more than one temporary", std::to_string(*temporaries) + " temporaries"});
+  }
+  return findings;
+}
+
+std::vector<Finding> ClientFolderCheck::AfterFinishedRun(const Tree& now,
+                                                         const std::string& run) const {
+  std::vector<Finding> findings;
+  Tree documents;
+  for (const auto& [path, bytes] : now) {
+    if (IsTemporary(path)) {
+      findings.push_back({run + " left a temporary", path});
+    } else {
+      documents.emplace(path, bytes);
+    }
+  }
+  if (documents == reference) return findings;
+  for (const auto& [path, bytes] : reference) {
+    const auto found = documents.find(path);
+    if (found == documents.end() || found->second != bytes) {
+      findings.push_back({run + " did not finish the job",
+                          path + (found == documents.end() ? " is missing" : " differs")});
+      return findings;
+    }
+  }
+  for (const auto& [path, bytes] : documents) {
+    if (reference.count(path) == 0) {
+      findings.push_back({run + " did not finish the job", path + " is left"});
+      return findings;
+    }
+  }
+  return findings;
+}
