@@ -127,12 +127,14 @@ class Platform {
 
   // Opens an existing regular file for reading without creating it and
   // without ever blocking on the open; anything else (missing, directory,
-  // FIFO, device, socket) gives a closed handle. Reads of the opened file
-  // block as usual. `*identity` describes the file opened; when none is,
-  // `*failure` tells why.
+  // FIFO, device, socket) gives a closed handle. No read of the opened file
+  // waits for data to come: a system file that looks regular but would
+  // block (a link to /proc/kmsg) fails its read. `*identity` describes the
+  // file opened; when none is, `*failure` tells why.
   virtual FileHandle OpenForReading(const char* name, FileIdentity* identity,
                                     OpenFailure* failure) = 0;
-  // Reads up to `size` bytes; `*done` is 0 at the end of the file.
+  // Reads up to `size` bytes; `*done` is 0 at the end of the file. A read
+  // that would wait is kFailed, never kInterrupted.
   virtual IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) = 0;
   // Describes the open file `file` as it is now, as OpenForReading did when
   // it opened it.

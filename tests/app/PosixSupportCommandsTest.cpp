@@ -1,13 +1,17 @@
 // The options on a real POSIX file system, run by a user who is subject to
 // file permissions.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverter.h"
 #include "support/TempFolder.h"
@@ -29,6 +33,66 @@ class LinesConsole final : public Console {
   }
   std::string out;
 };
+
+// The native platform, except that the legacy file `waiting` reads like a
+// kernel file with nothing to give yet (a link to /proc/kmsg): the
+// descriptor the native platform opened for it is made the reading end of
+// an empty pipe, with the status flags that open gave it. Opened blocking,
+// its read would wait for ever.
+class ReadsThatWouldWait final : public FaultyPlatform {
+ public:
+  explicit ReadsThatWouldWait(std::string waiting)
+      : FaultyPlatform(Fault::kNone), waiting_(std::move(waiting)) {
+    EXPECT_EQ(pipe2(pipe_, O_CLOEXEC), 0);
+  }
+  ~ReadsThatWouldWait() override {
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+
+  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
+                                      platform::OpenFailure* failure) override {
+    const platform::FileHandle file = FaultyPlatform::OpenForReading(name, identity, failure);
+    if (file.IsOpen() && waiting_ == name) {
+      const int fd = static_cast<int>(file.value);
+      const int flags = fcntl(fd, F_GETFL);
+      EXPECT_EQ(dup2(pipe_[0], fd), fd);
+      EXPECT_EQ(fcntl(fd, F_SETFL, flags), 0);
+    }
+    return file;
+  }
+
+ private:
+  std::string waiting_;
+  int pipe_[2] = {-1, -1};  // the writing end stays open and silent
+};
+
+// A preset whose read would wait stays as one that cannot be read, and the
+// presets after it are converted; --print says so of it too.
+TEST(PosixSupportCommandsTest, AFileWhoseReadWouldWaitIsKeptAsUnreadable) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  for (const std::string name : {"a", "b", "c"}) {
+    WriteFile("userpresets/" + name + ".cfg", StandInConverter::Legacy(name));
+  }
+  ReadsThatWouldWait waiting("b.cfg");
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    const bool dry = mode == PassReport::Mode::kDryRun;
+    const std::string convert = dry ? "would convert userpresets/" : "converted userpresets/";
+    LinesConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+              kExitFilesKept);
+    EXPECT_EQ(console.out, (dry ? "would keep" : "kept") +
+                               std::string(" userpresets/b.cfg: cannot be read\n") + convert +
+                               "a.cfg to userpresets/a.xcf\n" + convert +
+                               "c.cfg to userpresets/c.xcf\n");
+  }
+  EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{"a.xcf", "b.cfg", "c.xcf"}));
+  fs::current_path("userpresets");
+  LinesConsole console;
+  EXPECT_EQ(PrintLegacyDocument("b.cfg", console), kExitCannotProceed);
+  EXPECT_EQ(console.out, "cfg2xcf: b.cfg: cannot be read\n");
+}
 
 TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   TempFolder folder;
