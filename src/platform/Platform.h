@@ -146,6 +146,15 @@ class Platform {
   // the set-id and sticky bits, owner and group); for every other kind they
   // stay as they were.
   virtual TargetKind InspectTarget(const char* path, FileAttributes* attributes) = 0;
+  // Whether the process may create the entry `path` in its folder, rename
+  // a file over it or delete it, as far as that can be known without
+  // changing anything: the folder's permissions (and on POSIX its sticky
+  // bit, under which only the entry's owner, the folder's owner or a
+  // privileged process may remove the entry), an existing entry's own
+  // read-only state (Windows). What only the change itself meets (a full
+  // disk, a failing device, a file another process holds open) is not
+  // asked. False also when the question cannot be put.
+  virtual bool MayChangeEntry(const char* path) = 0;
   // Creates `path` exclusively (never over an existing name, never through a
   // link) for writing, with `attributes` or the default of a new file.
   // `*exists` tells whether the name was taken.

@@ -202,6 +202,26 @@ class PosixPlatform final : public Platform {
     return TargetKind::kWritable;
   }
 
+  // The checks the kernel makes on unlink and rename, asked with the
+  // effective ids, as they would be made.
+  bool MayChangeEntry(const char* path) override {
+    std::string folder;
+    try {
+      folder = FolderOf(path);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    struct stat folderInfo;
+    if (stat(folder.c_str(), &folderInfo) != 0 ||
+        faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return false;
+    }
+    struct stat entry;
+    if ((folderInfo.st_mode & S_ISVTX) == 0 || lstat(path, &entry) != 0) return true;
+    const uid_t user = geteuid();
+    return user == 0 || entry.st_uid == user || folderInfo.st_uid == user;
+  }
+
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
                              bool* exists) override {
     const int fd =

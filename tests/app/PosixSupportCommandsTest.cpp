@@ -116,6 +116,90 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   EXPECT_EQ(ReadFileTree("."), before);
 }
 
+// Runs the dry run, then the real run of the client folder `client`, and
+// expects both to print `lines` ("keep" and "convert" for "would keep" and
+// "kept", "would convert" and "converted") and to end with `status`.
+void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::string& lines,
+                                      int status) {
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    const bool dry = mode == PassReport::Mode::kDryRun;
+    std::string expected;
+    for (size_t at = 0; at < lines.size();) {
+      const size_t end = lines.find('\n', at) + 1;
+      const std::string line = lines.substr(at, end - at);
+      const bool keep = line.compare(0, 5, "keep ") == 0;
+      expected += (dry ? (keep ? "would keep" : "would convert") : (keep ? "kept" : "converted")) +
+                  line.substr(keep ? 4 : 7);
+      at = end;
+    }
+    LinesConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, client, console)),
+              status);
+    EXPECT_EQ(console.out, expected);
+  }
+}
+
+// A folder the user may not write keeps every legacy file, and the dry run
+// says so first, with the reasons and the status of the real run.
+TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnUnwritableFolder) {
+  TempFolder folder;
+  fs::create_directories("client/userpresets");
+  WriteFile("client/jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("client/userpresets/a.cfg", StandInConverter::Legacy("a"));
+  const auto readAndSearch = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions("client", readAndSearch);
+  fs::permissions("client/userpresets", readAndSearch);
+  EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
+    ExpectDryRunToForetellTheRealRun("client",
+                                     "keep jarvui.cfg: jarvui.xcf could not be stored\n"
+                                     "keep userpresets/a.cfg: userpresets/a.xcf could not be "
+                                     "stored\n",
+                                     kExitFilesKept);
+  }));
+  fs::permissions("client", fs::perms::owner_all);
+  fs::permissions("client/userpresets", fs::perms::owner_all);
+  EXPECT_EQ(ListFolder("client/userpresets"), std::vector<std::string>{"a.cfg"});
+}
+
+// In a folder anyone may write but with the sticky bit, a user may delete
+// or rename over only the files that are the user's own: another user's
+// legacy files stay beside their documents, a document of another user's
+// is not replaced, and the dry run says so first.
+TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnotherUserInAStickyFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can lay out another user's files";
+  TempFolder folder;
+  fs::create_directories("mine");  // the user's own, and nothing else
+  fs::create_directories("client/userpresets");
+  WriteFile("client/jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("client/userpresets/a.cfg", StandInConverter::Legacy("a"));
+  WriteFile("client/userpresets/b.cfg", StandInConverter::Legacy("b"));
+  WriteFile("client/userpresets/c.cfg", StandInConverter::Legacy("c"));
+  WriteFile("client/userpresets/c.xcf", "older");
+  for (const char* own : {"client/userpresets/b.cfg", "client/userpresets/c.cfg"}) {
+    ASSERT_EQ(chown(own, kUnprivilegedUser, kUnprivilegedGroup), 0);
+  }
+  for (const char* sticky : {"client", "client/userpresets"}) ASSERT_EQ(chmod(sticky, 01777), 0);
+  for (const char* other : {"client/jarvui.cfg", "client/userpresets/a.cfg"}) {
+    ASSERT_EQ(chmod(other, 0644), 0);
+  }
+  ASSERT_EQ(chmod("client/userpresets/c.xcf", 0666), 0);  // anyone may write it
+  EXPECT_TRUE(RunUnprivileged(folder.path() / "mine", [&folder] {
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    ExpectDryRunToForetellTheRealRun(
+        "client",
+        "keep jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
+        "what was read\n"
+        "keep userpresets/c.cfg: userpresets/c.xcf could not be stored\n"
+        "keep userpresets/a.cfg: changed since it was read, or could not be deleted; "
+        "userpresets/a.xcf holds what was read\n"
+        "convert userpresets/b.cfg to userpresets/b.xcf\n",
+        kExitFilesKept);
+  }));
+  EXPECT_EQ(ListFolder("client/userpresets"),
+            (std::vector<std::string>{"a.cfg", "a.xcf", "b.xcf", "c.cfg", "c.xcf"}));
+  EXPECT_EQ(ReadFile("client/userpresets/c.xcf"), "older");
+}
+
 // A dry run opens no file for writing, not even to ask whether it could:
 // watchers would see a write, and an overlay file system would copy the
 // file up. Nothing is seen written or closed after writing in either

@@ -4,6 +4,10 @@
 // name refers to another file once a file was moved over it. (Wine lets
 // root write over read-only files, so only the refusal that comes before
 // any write, on the read-only attribute, is shown here.)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <sddl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +16,10 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
+#include "app/SupportCommands.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "support/StandInConverter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -193,6 +199,67 @@ TEST_F(WindowsPlatformTest, StoresOverWritableFilesOnly) {
   EXPECT_EQ(ListFolder("folder.xcf"), Names{"inside"});
   fs::permissions("read-only.xcf", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ListFolder("."), (Names{"folder.xcf", "new.xcf", "old.xcf", "read-only.xcf"}));
+}
+
+// Gives the file or folder `name` the security `sddl` (in the security
+// descriptor string format) in place of its own.
+void SetSecurity(const wchar_t* name, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR security = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &security,
+                                                                   nullptr));
+  EXPECT_TRUE(SetFileSecurityW(name, DACL_SECURITY_INFORMATION, security));
+  LocalFree(security);
+}
+
+// Whether an entry may be created, replaced or deleted: not a read-only
+// file, and nothing in a folder whose security denies adding files.
+TEST_F(WindowsPlatformTest, EntriesMayChangeAsAttributesAndSecurityAllow) {
+  WriteFile("plain.cfg", "bytes");
+  WriteFile("read-only.cfg", "bytes");
+  ASSERT_TRUE(SetFileAttributesW(L"read-only.cfg", FILE_ATTRIBUTE_READONLY));
+  fs::create_directory("closed");
+  SetSecurity(L"closed", L"D:P(D;;0x6;;;WD)(A;;FA;;;WD)");  // no file, no folder added
+  const struct {
+    const char* path;
+    bool may;
+  } cases[] = {
+      {"plain.cfg", true},      {"new.xcf", true},           {"read-only.cfg", false},
+      {"closed\\new.xcf", false}, {"missing\\new.xcf", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(native_.MayChangeEntry(c.path), c.may) << c.path;
+  ASSERT_TRUE(SetFileAttributesW(L"read-only.cfg", FILE_ATTRIBUTE_NORMAL));
+  SetSecurity(L"closed", L"D:P(A;;FA;;;WD)");
+}
+
+// What the console is given, kept as text.
+class StringConsole final : public Console {
+ public:
+  bool Print(const std::string& text) override {
+    out += text;
+    return true;
+  }
+  bool PrintError(const std::string& text) override {
+    out += text;
+    return true;
+  }
+  std::string out;
+};
+
+// A read-only legacy file cannot be deleted: its document is stored and
+// the file stays, and the dry run says so first, as the real run then does.
+TEST_F(WindowsPlatformTest, DryRunForetellsThatAReadOnlyLegacyFileStays) {
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_READONLY));
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    StringConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+              kExitFilesKept);
+    EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
+                               std::string(" jarvui.cfg: changed since it was read, or could not "
+                                           "be deleted; jarvui.xcf holds what was read\n"));
+  }
+  ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf"}));
 }
 
 // A temporary is created only under a name nobody has, in any letter case.
