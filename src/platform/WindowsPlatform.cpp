@@ -359,14 +359,20 @@ class WindowsPlatform final : public Platform {
     if ((found & FILE_ATTRIBUTE_DIRECTORY) != 0) return TargetKind::kOther;
     if ((found & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return TargetKind::kLink;
     if ((found & FILE_ATTRIBUTE_READONLY) != 0) return TargetKind::kUnwritable;
-    // The same test an open for rewriting the file would have made; it also
-    // fails on a file another process holds open without sharing writes,
-    // which the move could not replace either. A device name is no file.
-    const HANDLE file = OpenExisting(wide.Get(), GENERIC_WRITE);
-    if (file == INVALID_HANDLE_VALUE) return TargetKind::kUnwritable;
+    // The test an open for rewriting the file would make against its
+    // security, asked without opening it for writing (a dry run writes
+    // nothing, not even a handle). A file another process holds open
+    // without sharing writes passes; its move then fails. A device name is
+    // no file.
+    const HANDLE file = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES | READ_CONTROL);
+    if (file == INVALID_HANDLE_VALUE) {
+      return GetLastError() == ERROR_ACCESS_DENIED ? TargetKind::kUnwritable : TargetKind::kOther;
+    }
     const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    const bool writable = onDisk && AccessGranted(file, FILE_GENERIC_WRITE);
     CloseHandle(file);
     if (!onDisk) return TargetKind::kOther;
+    if (!writable) return TargetKind::kUnwritable;
     attributes->present = true;
     attributes->mode = found & kHandedOverAttributes;
     return TargetKind::kWritable;

@@ -2,8 +2,9 @@
 // own rules apply: names match without regard to letter case and through
 // short names, folders and devices open like files unless refused, and a
 // name refers to another file once a file was moved over it. (Wine lets
-// root write over read-only files, so only the refusal that comes before
-// any write, on the read-only attribute, is shown here.)
+// root write over read-only files and ignores a file's security for root,
+// so only the refusals that come before any write, on the read-only
+// attribute and on the security the platform asks about, are shown here.)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // After <windows.h>, which it needs.
@@ -209,6 +210,26 @@ void SetSecurity(const wchar_t* name, const wchar_t* sddl) {
                                                                    nullptr));
   EXPECT_TRUE(SetFileSecurityW(name, DACL_SECURITY_INFORMATION, security));
   LocalFree(security);
+}
+
+// Whether an output may be written is asked of its attributes and its
+// security, never by opening it for writing: a file another process holds
+// open against writers (where an open for writing would fail) counts as
+// writable, and a file whose security denies this user writing, read-only
+// attribute or not, does not.
+TEST_F(WindowsPlatformTest, WritabilityIsAskedWithoutOpeningForWriting) {
+  WriteFile("held.xcf", "older");
+  WriteFile("denied.xcf", "older");
+  // Writing denied to the administrators, and so to this user.
+  SetSecurity(L"denied.xcf", L"D:P(D;;FW;;;BA)(A;;FA;;;WD)");
+  const HANDLE held = CreateFileW(L"held.xcf", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  platform::FileAttributes attributes;
+  EXPECT_EQ(native_.InspectTarget("held.xcf", &attributes), platform::TargetKind::kWritable);
+  CloseHandle(held);
+  EXPECT_EQ(native_.InspectTarget("denied.xcf", &attributes), platform::TargetKind::kUnwritable);
+  EXPECT_EQ(native_.InspectTarget("NUL", &attributes), platform::TargetKind::kOther);
 }
 
 // Whether an entry may be created, replaced or deleted: not a read-only
