@@ -70,8 +70,7 @@ TargetKind DryRunPlatform::InspectTarget(const char* path, FileAttributes* attri
 
 bool DryRunPlatform::MayChangeEntry(const char* path) { return real_.MayChangeEntry(path); }
 
-FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttributes&,
-                                           bool* exists) {
+FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttributes&, bool* exists) {
   *exists = false;
   if (!real_.MayChangeEntry(path)) return FileHandle{};
   try {

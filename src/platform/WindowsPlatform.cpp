@@ -116,10 +116,10 @@ HANDLE OpenForSecurity(const wchar_t* name) {
 // False also when the question cannot be put.
 bool AccessGranted(HANDLE object, DWORD access) {
   PSECURITY_DESCRIPTOR security = nullptr;
-  if (GetSecurityInfo(object, SE_FILE_OBJECT,
-                      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
-                          DACL_SECURITY_INFORMATION,
-                      nullptr, nullptr, nullptr, nullptr, &security) != ERROR_SUCCESS) {
+  if (GetSecurityInfo(
+          object, SE_FILE_OBJECT,
+          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+          nullptr, nullptr, nullptr, nullptr, &security) != ERROR_SUCCESS) {
     return false;
   }
   GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
@@ -134,8 +134,8 @@ bool AccessGranted(HANDLE object, DWORD access) {
   BOOL allowed = FALSE;
   const bool checked = OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE, &process) &&
                        DuplicateToken(process, SecurityImpersonation, &token) &&
-                       AccessCheck(security, token, access, &mapping, &privileges,
-                                   &privilegesSize, &granted, &allowed);
+                       AccessCheck(security, token, access, &mapping, &privileges, &privilegesSize,
+                                   &granted, &allowed);
   if (token != nullptr) CloseHandle(token);
   if (process != nullptr) CloseHandle(process);
   LocalFree(security);
@@ -360,10 +360,9 @@ class WindowsPlatform final : public Platform {
     if ((found & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return TargetKind::kLink;
     if ((found & FILE_ATTRIBUTE_READONLY) != 0) return TargetKind::kUnwritable;
     // The test an open for rewriting the file would make against its
-    // security, asked without opening it for writing (a dry run writes
-    // nothing, not even a handle). A file another process holds open
-    // without sharing writes passes; its move then fails. A device name is
-    // no file.
+    // security, asked without opening it for writing, which watchers would
+    // see, also in a dry run. A file another process holds open without
+    // sharing writes passes; its move then fails. A device name is no file.
     const HANDLE file = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES | READ_CONTROL);
     if (file == INVALID_HANDLE_VALUE) {
       return GetLastError() == ERROR_ACCESS_DENIED ? TargetKind::kUnwritable : TargetKind::kOther;
@@ -386,8 +385,7 @@ class WindowsPlatform final : public Platform {
     const WideName wide(path);
     const DWORD found = GetFileAttributesW(wide.Get());
     if (found == INVALID_FILE_ATTRIBUTES) {
-      const DWORD error = GetLastError();
-      if (error != ERROR_FILE_NOT_FOUND) return false;
+      if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     } else if ((found & FILE_ATTRIBUTE_READONLY) != 0) {
       return false;
     } else if (AccessGranted(wide.Get(), DELETE)) {
@@ -395,8 +393,8 @@ class WindowsPlatform final : public Platform {
     }
     wchar_t folder[kMaxLongPath + 1];
     FolderOf(wide.Get(), folder);
-    return AccessGranted(folder, found == INVALID_FILE_ATTRIBUTES ? FILE_ADD_FILE
-                                                                   : FILE_DELETE_CHILD);
+    return AccessGranted(folder,
+                         found == INVALID_FILE_ATTRIBUTES ? FILE_ADD_FILE : FILE_DELETE_CHILD);
   }
 
   // CREATE_NEW fails on any existing name, a link (dangling or not) and a

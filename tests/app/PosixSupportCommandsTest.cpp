@@ -133,8 +133,7 @@ void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::stri
       at = end;
     }
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, client, console)),
-              status);
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, client, console)), status);
     EXPECT_EQ(console.out, expected);
   }
 }

@@ -7,9 +7,9 @@
 // attribute and on the security the platform asks about, are shown here.)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// After <windows.h>, which it needs.
-#include <sddl.h>
+// <sddl.h> needs <windows.h> first.
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -244,7 +244,7 @@ TEST_F(WindowsPlatformTest, EntriesMayChangeAsAttributesAndSecurityAllow) {
     const char* path;
     bool may;
   } cases[] = {
-      {"plain.cfg", true},      {"new.xcf", true},           {"read-only.cfg", false},
+      {"plain.cfg", true},        {"new.xcf", true},           {"read-only.cfg", false},
       {"closed\\new.xcf", false}, {"missing\\new.xcf", false},
   };
   for (const auto& c : cases) EXPECT_EQ(native_.MayChangeEntry(c.path), c.may) << c.path;
