@@ -83,7 +83,7 @@ enum class TargetKind {
   kMissing,     // nothing there
   kWritable,    // a regular file the process may open for writing
   kLink,        // a symbolic link; it is replaced, never followed
-  kUnwritable,  // a regular file the process could not open for writing
+  kUnwritable,  // a regular file the process may not open for writing
   kOther,       // a directory, device, FIFO or socket: never replaced
 };
 
