@@ -203,7 +203,8 @@ class PosixPlatform final : public Platform {
   }
 
   // The checks the kernel makes on unlink and rename, asked with the
-  // effective ids, as they would be made.
+  // effective ids, as they would be made; the superuser stands for the
+  // privilege that overrides the sticky bit.
   bool MayChangeEntry(const char* path) override {
     std::string folder;
     try {
