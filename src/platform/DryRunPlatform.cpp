@@ -31,7 +31,7 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   const FileHandle file = OpenForReading(name, &now, &failure);
   if (!file.IsOpen()) return false;
   real_.Close(file);
-  if (!(now == identity)) return false;
+  if (!(now == identity) || !real_.MayChangeEntry(name)) return false;
   FileAttributes ignored;
   if (real_.InspectTarget(name, &ignored) != TargetKind::kLink) {
     try {
@@ -68,8 +68,11 @@ TargetKind DryRunPlatform::InspectTarget(const char* path, FileAttributes* attri
   return real_.InspectTarget(path, attributes);
 }
 
-FileHandle DryRunPlatform::CreateExclusive(const char*, const FileAttributes&, bool* exists) {
+bool DryRunPlatform::MayChangeEntry(const char* path) { return real_.MayChangeEntry(path); }
+
+FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttributes&, bool* exists) {
   *exists = false;
+  if (!real_.MayChangeEntry(path)) return FileHandle{};
   try {
     pretended_.insert(nextPretended_);
   } catch (const std::bad_alloc&) {
@@ -95,7 +98,9 @@ bool DryRunPlatform::Close(FileHandle file) {
   return real_.Close(file);
 }
 
-bool DryRunPlatform::Rename(const char*, const char*) { return true; }
+// The pretended temporary goes where the real one was created, so only the
+// name it replaces matters.
+bool DryRunPlatform::Rename(const char*, const char* to) { return real_.MayChangeEntry(to); }
 
 bool DryRunPlatform::RenameNoReplace(const char*, const char*) { return true; }
 

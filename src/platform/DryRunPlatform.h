@@ -20,10 +20,13 @@ namespace platform {
 // does not see it.
 //
 // Pretended files get handles of their own, which the other calls tell from
-// the real ones. A delete of a file that was read is pretended only while
-// the file is still the one that was read, unchanged: that check is made
-// for real. A link to a file whose own name the dry run pretended to delete
-// then leads nowhere, as after the real delete.
+// the real ones. A create, rename or delete is pretended only where the
+// real platform says the process may make it (MayChangeEntry), so that the
+// dry run keeps the files the real run would keep for want of permission.
+// A delete of a file that was read is pretended only while the file is
+// still the one that was read, unchanged: that check is made for real. A
+// link to a file whose own name the dry run pretended to delete then leads
+// nowhere, as after the real delete.
 class DryRunPlatform final : public Platform {
  public:
   explicit DryRunPlatform(Platform& real);
@@ -42,6 +45,7 @@ class DryRunPlatform final : public Platform {
   IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;
   bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
+  bool MayChangeEntry(const char* path) override;
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
                              bool* exists) override;
   IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override;

@@ -88,7 +88,7 @@ enum class TargetKind {
   kMissing,     // nothing there
   kWritable,    // a regular file the process may open for writing
   kLink,        // a symbolic link; it is replaced, never followed
-  kUnwritable,  // a regular file the process could not open for writing
+  kUnwritable,  // a regular file the process may not open for writing
   kOther,       // a directory, device, FIFO or socket: never replaced
 };
 
@@ -136,12 +136,14 @@ class Platform {
 
   // Opens an existing regular file for reading without creating it and
   // without ever blocking on the open; anything else (missing, directory,
-  // FIFO, device, socket) gives a closed handle. Reads of the opened file
-  // block as usual. `*identity` describes the file opened; when none is,
-  // `*failure` tells why.
+  // FIFO, device, socket) gives a closed handle. No read of the opened file
+  // waits for data to come: a system file that looks regular but would
+  // block (a link to /proc/kmsg) fails its read. `*identity` describes the
+  // file opened; when none is, `*failure` tells why.
   virtual FileHandle OpenForReading(const char* name, FileIdentity* identity,
                                     OpenFailure* failure) = 0;
-  // Reads up to `size` bytes; `*done` is 0 at the end of the file.
+  // Reads up to `size` bytes; `*done` is 0 at the end of the file. A read
+  // that would wait is kFailed, never kInterrupted.
   virtual IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) = 0;
   // Describes the open file `file` as it is now, as OpenForReading did when
   // it opened it.
@@ -153,6 +155,15 @@ class Platform {
   // the set-id and sticky bits, owner and group); for every other kind they
   // stay as they were.
   virtual TargetKind InspectTarget(const char* path, FileAttributes* attributes) = 0;
+  // Whether the process may create the entry `path` in its folder, rename
+  // a file over it or delete it, as far as that can be known without
+  // changing anything: the folder's permissions (and on POSIX its sticky
+  // bit, under which only the entry's owner, the folder's owner or a
+  // privileged process may remove the entry), an existing entry's own
+  // read-only state (Windows). What only the change itself meets (a full
+  // disk, a failing device, a file another process holds open) is not
+  // asked. False also when the question cannot be put.
+  virtual bool MayChangeEntry(const char* path) = 0;
   // Creates `path` exclusively (never over an existing name, never through a
   // link) for writing, with `attributes` or the default of a new file.
   // `*exists` tells whether the name was taken.

@@ -179,13 +179,11 @@ class PosixPlatform final : public Platform {
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override {
     // Non-blocking and without a controlling terminal, so that a FIFO or a
-    // device cannot stall the open; only a regular file is then accepted,
-    // and read in blocking mode, so that a read never reports "try again".
-    // Of these flags O_NONBLOCK is the only one F_SETFL changes (it keeps
-    // the access mode and ignores what matters only when opening), so
-    // setting the others alone clears it without asking for them first.
-    constexpr int kReadingFlags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
-    const int fd = open(name, kReadingFlags | O_NONBLOCK);
+    // device cannot stall the open; only a regular file is then accepted.
+    // The descriptor stays non-blocking: reads of a regular file on a file
+    // system ignore it, and a kernel or device file that poses as a regular
+    // one (a link to /proc/kmsg) fails its read instead of waiting for ever.
+    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       *failure = WhyNotOpened(name, errno);
       return FileHandle{};
@@ -196,15 +194,12 @@ class PosixPlatform final : public Platform {
       close(fd);
       return FileHandle{};
     }
-    if (fcntl(fd, F_SETFL, kReadingFlags) != 0) {
-      *failure = OpenFailure::kUnreadable;
-      close(fd);
-      return FileHandle{};
-    }
     *identity = IdentityOf(info);
     return Handle(fd);
   }
 
+  // EAGAIN, a read that would have waited, is a failure like any other:
+  // only EINTR is repeated.
   IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override {
     return StatusOf(read(Descriptor(file), buffer, size), done);
   }
@@ -234,6 +229,27 @@ class PosixPlatform final : public Platform {
     attributes->owner = info.st_uid;
     attributes->group = info.st_gid;
     return TargetKind::kWritable;
+  }
+
+  // The checks the kernel makes on unlink and rename, asked with the
+  // effective ids, as they would be made; the superuser stands for the
+  // privilege that overrides the sticky bit.
+  bool MayChangeEntry(const char* path) override {
+    std::string folder;
+    try {
+      folder = FolderOf(path);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    struct stat folderInfo;
+    if (stat(folder.c_str(), &folderInfo) != 0 ||
+        faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      return false;
+    }
+    struct stat entry;
+    if ((folderInfo.st_mode & S_ISVTX) == 0 || lstat(path, &entry) != 0) return true;
+    const uid_t user = geteuid();
+    return user == 0 || entry.st_uid == user || folderInfo.st_uid == user;
   }
 
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
@@ -343,15 +359,24 @@ bool WriteStandardText(StandardStream stream, const char* data, size_t size) {
 
 namespace {
 
+// Reads the start of the file `path`, at most `size` - 1 bytes, into
+// `buffer` with a NUL after them; the number of bytes read, 0 when it
+// cannot be read. The file is opened non-blocking, so that no system file
+// holds the read.
+size_t ReadStart(const char* path, char* buffer, size_t size) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t got = read(fd, buffer, size - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  buffer[got] = '\0';
+  return static_cast<size_t>(got);
+}
+
 // The first line of the file `path`, at most `size` - 1 bytes of it, in
 // `buffer`; false when it cannot be read.
 bool ReadFirstLine(const char* path, char* buffer, size_t size) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const ssize_t got = read(fd, buffer, size - 1);
-  close(fd);
-  if (got <= 0) return false;
-  buffer[got] = '\0';
+  if (ReadStart(path, buffer, size) == 0) return false;
   buffer[std::strcspn(buffer, "\n")] = '\0';
   return true;
 }
@@ -372,12 +397,7 @@ uint64_t Smaller(uint64_t a, uint64_t b) { return a == 0 || (b != 0 && b < a) ? 
 uint64_t ControlGroupLimit() {
   // One line per hierarchy.
   char groups[4096];
-  const int fd = open("/proc/self/cgroup", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const ssize_t got = read(fd, groups, sizeof groups - 1);
-  close(fd);
-  if (got <= 0) return 0;
-  groups[got] = '\0';
+  if (ReadStart("/proc/self/cgroup", groups, sizeof groups) == 0) return 0;
   uint64_t limit = 0;
   char path[4096 + 64];
   for (char* line = groups; *line != '\0';) {

@@ -1,6 +1,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <aclapi.h>
 // <windows.h> turns DeleteFile into DeleteFileA, which would rename the
 // Platform member of that name in this file alone.
 #undef DeleteFile
@@ -97,6 +99,74 @@ class WideName {
 HANDLE OpenExisting(const wchar_t* name, DWORD access) {
   return CreateFileW(name, access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                      nullptr);
+}
+
+// Opens the existing file or folder `name` itself (a link is not followed)
+// for reading its security alone: no open for writing, which watchers would
+// see and which another process's open could refuse.
+HANDLE OpenForSecurity(const wchar_t* name) {
+  return CreateFileW(name, READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Whether this process would be granted `access` (file rights, generic ones
+// included) to the open `object` (opened with READ_CONTROL): the check an
+// open would make against the object's owner, group and access control
+// list, with the process's own token, made without asking for the access.
+// False also when the question cannot be put.
+bool AccessGranted(HANDLE object, DWORD access) {
+  PSECURITY_DESCRIPTOR security = nullptr;
+  if (GetSecurityInfo(
+          object, SE_FILE_OBJECT,
+          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+          nullptr, nullptr, nullptr, nullptr, &security) != ERROR_SUCCESS) {
+    return false;
+  }
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  MapGenericMask(&access, &mapping);
+  // AccessCheck takes an impersonation token: the process token's copy.
+  HANDLE process = nullptr;
+  HANDLE token = nullptr;
+  PRIVILEGE_SET privileges;
+  DWORD privilegesSize = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  const bool checked = OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE, &process) &&
+                       DuplicateToken(process, SecurityImpersonation, &token) &&
+                       AccessCheck(security, token, access, &mapping, &privileges, &privilegesSize,
+                                   &granted, &allowed);
+  if (token != nullptr) CloseHandle(token);
+  if (process != nullptr) CloseHandle(process);
+  LocalFree(security);
+  return checked && allowed;
+}
+
+// AccessGranted for the file or folder `name` itself.
+bool AccessGranted(const wchar_t* name, DWORD access) {
+  const HANDLE object = OpenForSecurity(name);
+  if (object == INVALID_HANDLE_VALUE) return false;
+  const bool granted = AccessGranted(object, access);
+  CloseHandle(object);
+  return granted;
+}
+
+// The folder part of the path `path`, written into `folder` (which has room
+// for kMaxLongPath units and a NUL): everything before its last separator,
+// the separator itself for a root ("\\", "C:\\"), "." when there is none.
+void FolderOf(const wchar_t* path, wchar_t* folder) {
+  const wchar_t* last = nullptr;
+  for (const wchar_t* at = path; *at != L'\0'; ++at) {
+    if (*at == L'\\' || *at == L'/') last = at;
+  }
+  if (last == nullptr) {
+    std::wcscpy(folder, L".");
+    return;
+  }
+  size_t length = static_cast<size_t>(last - path);
+  if (length == 0 || path[length - 1] == L':') ++length;  // a root keeps its separator
+  std::wmemcpy(folder, path, length);
+  folder[length] = L'\0';
 }
 
 // A search handle, closed when it ends.
@@ -308,17 +378,42 @@ class WindowsPlatform final : public Platform {
     if ((found & FILE_ATTRIBUTE_DIRECTORY) != 0) return TargetKind::kOther;
     if ((found & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return TargetKind::kLink;
     if ((found & FILE_ATTRIBUTE_READONLY) != 0) return TargetKind::kUnwritable;
-    // The same test an open for rewriting the file would have made; it also
-    // fails on a file another process holds open without sharing writes,
-    // which the move could not replace either. A device name is no file.
-    const HANDLE file = OpenExisting(wide.Get(), GENERIC_WRITE);
-    if (file == INVALID_HANDLE_VALUE) return TargetKind::kUnwritable;
+    // The test an open for rewriting the file would make against its
+    // security, asked without opening it for writing, which watchers would
+    // see, also in a dry run. A file another process holds open without
+    // sharing writes passes; its move then fails. A device name is no file.
+    const HANDLE file = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES | READ_CONTROL);
+    if (file == INVALID_HANDLE_VALUE) {
+      return GetLastError() == ERROR_ACCESS_DENIED ? TargetKind::kUnwritable : TargetKind::kOther;
+    }
     const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    const bool writable = onDisk && AccessGranted(file, FILE_GENERIC_WRITE);
     CloseHandle(file);
     if (!onDisk) return TargetKind::kOther;
+    if (!writable) return TargetKind::kUnwritable;
     attributes->present = true;
     attributes->mode = found & kHandedOverAttributes;
     return TargetKind::kWritable;
+  }
+
+  // A read-only file or link is neither deleted nor replaced. Otherwise
+  // deleting or replacing an entry takes the right to delete it or its
+  // folder's right to delete children; a new entry takes the folder's right
+  // to add a file.
+  bool MayChangeEntry(const char* path) override {
+    const WideName wide(path);
+    const DWORD found = GetFileAttributesW(wide.Get());
+    if (found == INVALID_FILE_ATTRIBUTES) {
+      if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    } else if ((found & FILE_ATTRIBUTE_READONLY) != 0) {
+      return false;
+    } else if (AccessGranted(wide.Get(), DELETE)) {
+      return true;
+    }
+    wchar_t folder[kMaxLongPath + 1];
+    FolderOf(wide.Get(), folder);
+    return AccessGranted(folder,
+                         found == INVALID_FILE_ATTRIBUTES ? FILE_ADD_FILE : FILE_DELETE_CHILD);
   }
 
   // CREATE_NEW fails on any existing name, a link (dangling or not) and a

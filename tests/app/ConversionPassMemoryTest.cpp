@@ -64,6 +64,7 @@ class UnsyncedPlatform : public platform::Platform {
                                      platform::FileAttributes* attributes) override {
     return native_.InspectTarget(path, attributes);
   }
+  bool MayChangeEntry(const char* path) override { return native_.MayChangeEntry(path); }
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
                                        bool* exists) override {
     return native_.CreateExclusive(path, attributes, exists);

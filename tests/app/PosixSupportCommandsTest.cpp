@@ -1,13 +1,17 @@
 // The options on a real POSIX file system, run by a user who is subject to
 // file permissions.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverter.h"
 #include "support/TempFolder.h"
@@ -30,6 +34,66 @@ class LinesConsole final : public Console {
   std::string out;
 };
 
+// The native platform, except that the legacy file `waiting` reads like a
+// kernel file with nothing to give yet (a link to /proc/kmsg): the
+// descriptor the native platform opened for it is made the reading end of
+// an empty pipe, with the status flags that open gave it. Opened blocking,
+// its read would wait for ever.
+class ReadsThatWouldWait final : public FaultyPlatform {
+ public:
+  explicit ReadsThatWouldWait(std::string waiting)
+      : FaultyPlatform(Fault::kNone), waiting_(std::move(waiting)) {
+    EXPECT_EQ(pipe2(pipe_, O_CLOEXEC), 0);
+  }
+  ~ReadsThatWouldWait() override {
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+
+  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
+                                      platform::OpenFailure* failure) override {
+    const platform::FileHandle file = FaultyPlatform::OpenForReading(name, identity, failure);
+    if (file.IsOpen() && waiting_ == name) {
+      const int fd = static_cast<int>(file.value);
+      const int flags = fcntl(fd, F_GETFL);
+      EXPECT_EQ(dup2(pipe_[0], fd), fd);
+      EXPECT_EQ(fcntl(fd, F_SETFL, flags), 0);
+    }
+    return file;
+  }
+
+ private:
+  std::string waiting_;
+  int pipe_[2] = {-1, -1};  // the writing end stays open and silent
+};
+
+// A preset whose read would wait stays as one that cannot be read, and the
+// presets after it are converted; --print says so of it too.
+TEST(PosixSupportCommandsTest, AFileWhoseReadWouldWaitIsKeptAsUnreadable) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  for (const std::string name : {"a", "b", "c"}) {
+    WriteFile("userpresets/" + name + ".cfg", StandInConverter::Legacy(name));
+  }
+  ReadsThatWouldWait waiting("b.cfg");
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    const bool dry = mode == PassReport::Mode::kDryRun;
+    const std::string convert = dry ? "would convert userpresets/" : "converted userpresets/";
+    LinesConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+              kExitFilesKept);
+    EXPECT_EQ(console.out, (dry ? "would keep" : "kept") +
+                               std::string(" userpresets/b.cfg: cannot be read\n") + convert +
+                               "a.cfg to userpresets/a.xcf\n" + convert +
+                               "c.cfg to userpresets/c.xcf\n");
+  }
+  EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{"a.xcf", "b.cfg", "c.xcf"}));
+  fs::current_path("userpresets");
+  LinesConsole console;
+  EXPECT_EQ(PrintLegacyDocument("b.cfg", console), kExitCannotProceed);
+  EXPECT_EQ(console.out, "cfg2xcf: b.cfg: cannot be read\n");
+}
+
 TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   TempFolder folder;
   fs::create_directory("userpresets");
@@ -50,6 +114,89 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
     }
   }));
   EXPECT_EQ(ReadFileTree("."), before);
+}
+
+// Runs the dry run, then the real run of the client folder `client`, and
+// expects both to print `lines` ("keep" and "convert" for "would keep" and
+// "kept", "would convert" and "converted") and to end with `status`.
+void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::string& lines,
+                                      int status) {
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    const bool dry = mode == PassReport::Mode::kDryRun;
+    std::string expected;
+    for (size_t at = 0; at < lines.size();) {
+      const size_t end = lines.find('\n', at) + 1;
+      const std::string line = lines.substr(at, end - at);
+      const bool keep = line.compare(0, 5, "keep ") == 0;
+      expected += (dry ? (keep ? "would keep" : "would convert") : (keep ? "kept" : "converted")) +
+                  line.substr(keep ? 4 : 7);
+      at = end;
+    }
+    LinesConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, client, console)), status);
+    EXPECT_EQ(console.out, expected);
+  }
+}
+
+// A folder the user may not write keeps every legacy file, and the dry run
+// says so first, with the reasons and the status of the real run.
+TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnUnwritableFolder) {
+  TempFolder folder;
+  fs::create_directories("client/userpresets");
+  WriteFile("client/jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("client/userpresets/a.cfg", StandInConverter::Legacy("a"));
+  const auto readAndSearch = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions("client", readAndSearch);
+  fs::permissions("client/userpresets", readAndSearch);
+  EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
+    ExpectDryRunToForetellTheRealRun("client",
+                                     "keep jarvui.cfg: jarvui.xcf could not be stored\n"
+                                     "keep userpresets/a.cfg: userpresets/a.xcf could not be "
+                                     "stored\n",
+                                     kExitFilesKept);
+  }));
+  fs::permissions("client", fs::perms::owner_all);
+  fs::permissions("client/userpresets", fs::perms::owner_all);
+  EXPECT_EQ(ListFolder("client/userpresets"), std::vector<std::string>{"a.cfg"});
+}
+
+// In a folder anyone may write but with the sticky bit, a user may delete
+// or rename over only the files that are the user's own: another user's
+// legacy files stay beside their documents, a document of another user's
+// is not replaced, and the dry run says so first.
+TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnotherUserInAStickyFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can lay out another user's files";
+  TempFolder folder;
+  fs::create_directories("mine");  // the user's own, and nothing else
+  fs::create_directories("client/userpresets");
+  WriteFile("client/jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("client/userpresets/a.cfg", StandInConverter::Legacy("a"));
+  WriteFile("client/userpresets/b.cfg", StandInConverter::Legacy("b"));
+  WriteFile("client/userpresets/c.cfg", StandInConverter::Legacy("c"));
+  WriteFile("client/userpresets/c.xcf", "older");
+  for (const char* own : {"client/userpresets/b.cfg", "client/userpresets/c.cfg"}) {
+    ASSERT_EQ(chown(own, kUnprivilegedUser, kUnprivilegedGroup), 0);
+  }
+  for (const char* sticky : {"client", "client/userpresets"}) ASSERT_EQ(chmod(sticky, 01777), 0);
+  for (const char* other : {"client/jarvui.cfg", "client/userpresets/a.cfg"}) {
+    ASSERT_EQ(chmod(other, 0644), 0);
+  }
+  ASSERT_EQ(chmod("client/userpresets/c.xcf", 0666), 0);  // anyone may write it
+  EXPECT_TRUE(RunUnprivileged(folder.path() / "mine", [&folder] {
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    ExpectDryRunToForetellTheRealRun(
+        "client",
+        "keep jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
+        "what was read\n"
+        "keep userpresets/c.cfg: userpresets/c.xcf could not be stored\n"
+        "keep userpresets/a.cfg: changed since it was read, or could not be deleted; "
+        "userpresets/a.xcf holds what was read\n"
+        "convert userpresets/b.cfg to userpresets/b.xcf\n",
+        kExitFilesKept);
+  }));
+  EXPECT_EQ(ListFolder("client/userpresets"),
+            (std::vector<std::string>{"a.cfg", "a.xcf", "b.xcf", "c.cfg", "c.xcf"}));
+  EXPECT_EQ(ReadFile("client/userpresets/c.xcf"), "older");
 }
 
 // A dry run opens no file for writing, not even to ask whether it could:

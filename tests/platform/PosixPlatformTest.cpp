@@ -88,9 +88,9 @@ TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFilesAndSaysWhyNot) {
     platform::OpenFailure failure;
     const platform::FileHandle file = native.OpenForReading(name, &identity, &failure);
     ASSERT_TRUE(file.IsOpen()) << name;
-    // Read in blocking mode, read-only: a read never reports "try again".
+    // Read-only, and non-blocking, so that no read waits for data to come.
     const int flags = fcntl(static_cast<int>(file.value), F_GETFL);
-    EXPECT_EQ(flags & (O_NONBLOCK | O_ACCMODE), O_RDONLY) << name;
+    EXPECT_EQ(flags & (O_NONBLOCK | O_ACCMODE), O_RDONLY | O_NONBLOCK) << name;
     char bytes[8];
     size_t done = 0;
     EXPECT_EQ(native.Read(file, bytes, sizeof bytes, &done), platform::IoStatus::kOk);
@@ -99,6 +99,20 @@ TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFilesAndSaysWhyNot) {
   }
   EXPECT_FALSE(fs::exists("missing.cfg"));
   fs::permissions("locked.cfg", fs::perms::owner_all);
+}
+
+// A read that would wait (EAGAIN) fails at once: repeating it as an
+// interruption would only wait the longer.
+TEST_F(PosixPlatformTest, AReadThatWouldWaitFails) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+  char byte;
+  size_t done = 1;
+  EXPECT_EQ(platform::NativePlatform().Read(platform::FileHandle{ends[0]}, &byte, 1, &done),
+            platform::IoStatus::kFailed);
+  EXPECT_EQ(done, 0u);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST_F(PosixPlatformTest, NewFileGetsTheUsualPermissions) {

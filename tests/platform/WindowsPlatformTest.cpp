@@ -2,9 +2,14 @@
 // own rules apply: names match without regard to letter case and through
 // short names, folders and devices open like files unless refused, and a
 // name refers to another file once a file was moved over it. (Wine lets
-// root write over read-only files, so only the refusal that comes before
-// any write, on the read-only attribute, is shown here.)
+// root write over read-only files and ignores a file's security for root,
+// so only the refusals that come before any write, on the read-only
+// attribute and on the security the platform asks about, are shown here.)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// <sddl.h> needs <windows.h> first.
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +18,10 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
+#include "app/SupportCommands.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "support/StandInConverter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -224,6 +231,87 @@ TEST_F(WindowsPlatformTest, StoresOverWritableFilesOnly) {
   EXPECT_EQ(ListFolder("folder.xcf"), Names{"inside"});
   fs::permissions("read-only.xcf", fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ListFolder("."), (Names{"folder.xcf", "new.xcf", "old.xcf", "read-only.xcf"}));
+}
+
+// Gives the file or folder `name` the security `sddl` (in the security
+// descriptor string format) in place of its own.
+void SetSecurity(const wchar_t* name, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR security = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &security,
+                                                                   nullptr));
+  EXPECT_TRUE(SetFileSecurityW(name, DACL_SECURITY_INFORMATION, security));
+  LocalFree(security);
+}
+
+// Whether an output may be written is asked of its attributes and its
+// security, never by opening it for writing: a file another process holds
+// open against writers (where an open for writing would fail) counts as
+// writable, and a file whose security denies this user writing, read-only
+// attribute or not, does not.
+TEST_F(WindowsPlatformTest, WritabilityIsAskedWithoutOpeningForWriting) {
+  WriteFile("held.xcf", "older");
+  WriteFile("denied.xcf", "older");
+  // Writing denied to the administrators, and so to this user.
+  SetSecurity(L"denied.xcf", L"D:P(D;;FW;;;BA)(A;;FA;;;WD)");
+  const HANDLE held = CreateFileW(L"held.xcf", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  platform::FileAttributes attributes;
+  EXPECT_EQ(native_.InspectTarget("held.xcf", &attributes), platform::TargetKind::kWritable);
+  CloseHandle(held);
+  EXPECT_EQ(native_.InspectTarget("denied.xcf", &attributes), platform::TargetKind::kUnwritable);
+  EXPECT_EQ(native_.InspectTarget("NUL", &attributes), platform::TargetKind::kOther);
+}
+
+// Whether an entry may be created, replaced or deleted: not a read-only
+// file, and nothing in a folder whose security denies adding files.
+TEST_F(WindowsPlatformTest, EntriesMayChangeAsAttributesAndSecurityAllow) {
+  WriteFile("plain.cfg", "bytes");
+  WriteFile("read-only.cfg", "bytes");
+  ASSERT_TRUE(SetFileAttributesW(L"read-only.cfg", FILE_ATTRIBUTE_READONLY));
+  fs::create_directory("closed");
+  SetSecurity(L"closed", L"D:P(D;;0x6;;;WD)(A;;FA;;;WD)");  // no file, no folder added
+  const struct {
+    const char* path;
+    bool may;
+  } cases[] = {
+      {"plain.cfg", true},        {"new.xcf", true},           {"read-only.cfg", false},
+      {"closed\\new.xcf", false}, {"missing\\new.xcf", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(native_.MayChangeEntry(c.path), c.may) << c.path;
+  ASSERT_TRUE(SetFileAttributesW(L"read-only.cfg", FILE_ATTRIBUTE_NORMAL));
+  SetSecurity(L"closed", L"D:P(A;;FA;;;WD)");
+}
+
+// What the console is given, kept as text.
+class StringConsole final : public Console {
+ public:
+  bool Print(const std::string& text) override {
+    out += text;
+    return true;
+  }
+  bool PrintError(const std::string& text) override {
+    out += text;
+    return true;
+  }
+  std::string out;
+};
+
+// A read-only legacy file cannot be deleted: its document is stored and
+// the file stays, and the dry run says so first, as the real run then does.
+TEST_F(WindowsPlatformTest, DryRunForetellsThatAReadOnlyLegacyFileStays) {
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_READONLY));
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    StringConsole console;
+    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+              kExitFilesKept);
+    EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
+                               std::string(" jarvui.cfg: changed since it was read, or could not "
+                                           "be deleted; jarvui.xcf holds what was read\n"));
+  }
+  ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf"}));
 }
 
 // A temporary is created only under a name nobody has, in any letter case.

@@ -119,6 +119,10 @@ TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attri
   return kind;
 }
 
+bool FaultyPlatform::MayChangeEntry(const char* path) {
+  return !Fails("maychange") && native_.MayChangeEntry(path);
+}
+
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
                                            bool* exists) {
   calls.push_back(std::string("create ") + path);

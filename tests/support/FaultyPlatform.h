@@ -18,6 +18,7 @@
 //   DeleteFile, DeleteFileIfUnchanged, Rename, RenameNoReplace: false,
 //   nothing changed;
 //   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
+//   MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
 class FaultyPlatform : public platform::Platform {
@@ -82,6 +83,7 @@ class FaultyPlatform : public platform::Platform {
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
+  bool MayChangeEntry(const char* path) override;
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
                                        bool* exists) override;
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,

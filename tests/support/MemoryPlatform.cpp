@@ -316,6 +316,14 @@ TargetKind MemoryPlatform::InspectTarget(const char* path, FileAttributes* attri
   return TargetKind::kWritable;
 }
 
+// Without permissions a name may be changed wherever its folder is.
+bool MemoryPlatform::MayChangeEntry(const char* path) {
+  const Operation operation(this, std::string("maychange ") + path);
+  std::shared_ptr<Folder> folder;
+  std::string last;
+  return Locate(path, &folder, &last);
+}
+
 FileHandle MemoryPlatform::CreateExclusive(const char* path, const FileAttributes&, bool* exists) {
   const Operation operation(this, std::string("create ") + path);
   *exists = false;

@@ -80,6 +80,7 @@ class MemoryPlatform : public platform::Platform {
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
+  bool MayChangeEntry(const char* path) override;
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
                                        bool* exists) override;
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the shipped cfg2xcf.exe (as `cmake --install --strip` puts it):
 # - a GUI-subsystem program (no console window opens when the client's
-#   installer starts it) that imports no DLL beyond KERNEL32.dll and
-#   msvcrt.dll, which every Windows has: it is linked statically;
+#   installer starts it) that imports no DLL beyond ADVAPI32.dll (the
+#   security checks), KERNEL32.dll and msvcrt.dll, which every Windows has:
+#   it is linked statically;
 # - no debug sections;
 # - a version resource that names the product cfg2xcf, with the given
 #   version in its file and product version (as text and as the four
@@ -23,7 +24,7 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 subsystem=$(sed -n 's/^Subsystem[[:space:]].*(\(.*\))$/\1/p' <<<"$headers")
 [ "$subsystem" = "Windows GUI" ] || fail "subsystem '$subsystem', not Windows GUI"
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | LC_ALL=C sort | paste -sd ' ')
-[ "$imports" = "KERNEL32.dll msvcrt.dll" ] || fail "imports $imports"
+[ "$imports" = "ADVAPI32.dll KERNEL32.dll msvcrt.dll" ] || fail "imports $imports"
 
 debug=$(x86_64-w64-mingw32-objdump -h "$exe" | awk '$2 ~ /^\.debug/ { print $2 }' | paste -sd ' ')
 [ -z "$debug" ] || fail "debug sections $debug (not stripped)"
