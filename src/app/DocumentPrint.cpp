@@ -35,7 +35,7 @@ int PrintLegacyDocument(const std::string& file, Console& console) {
       console.PrintBytes(document);  // a loss is the caller's to report (see RunSupportCommand)
       return kExitDone;
     }
-    console.PrintError("cfg2xcf: " + file + ": " + WhyNotPrinted(outcome) + "\n");
+    console.PrintError("cfg2xcf: " + PrintablePath(file) + ": " + WhyNotPrinted(outcome) + "\n");
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out\n");
   }

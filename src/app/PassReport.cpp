@@ -1,5 +1,7 @@
 #include "app/PassReport.h"
 
+#include <cstring>
+
 #include "app/ConversionPass.h"
 
 const char* ReadFailureText(LegacyReadOutcome outcome) {
@@ -37,9 +39,8 @@ void PassReport::FolderNotEntered(const char* folder) {
 }
 
 void PassReport::FolderNotListed() {
-  Kept("*.cfg", [](const std::string&) {
-    return std::string("the folder could not be listed in full");
-  });
+  Kept("*.cfg",
+       [](const std::string&) { return std::string("the folder could not be listed in full"); });
 }
 
 void PassReport::Collides(const std::string& name, const std::string& partner) {
@@ -130,13 +131,15 @@ namespace {
 
 // `name` as a line shows it without letting it act on the terminal or
 // forge a line: each control byte as its C escape (a line feed as \n, an
-// escape as \033), and a backslash as \\ so that no escape is ambiguous.
-std::string Printable(const std::string& name) {
+// escape as \033), and a backslash as \\ so that no escape is ambiguous;
+// the characters of `kept` stay as they are.
+std::string Escaped(const std::string& name, const char* kept) {
   static constexpr char kNamedEscapes[] = "abtnvfr";  // for bytes 7 to 13
   std::string shown;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F && byte != '\\') {
+    if ((byte >= 0x20 && byte != 0x7F && byte != '\\') ||
+        (c != '\0' && std::strchr(kept, c) != nullptr)) {
       shown += c;
     } else if (byte == '\\') {
       shown += "\\\\";
@@ -155,10 +158,16 @@ std::string Printable(const std::string& name) {
 
 }  // namespace
 
-std::string PassReport::PathOf(const std::string& name) const { return folder_ + Printable(name); }
+std::string PrintablePath(const std::string& path) {
+  return Escaped(path, platform::kPathSeparators);
+}
+
+std::string PassReport::PathOf(const std::string& name) const {
+  return folder_ + Escaped(name, "");
+}
 
 std::string PassReport::DocumentPathOf(const std::string& name) const {
-  return folder_ + Printable(DocumentName(name.c_str()));
+  return folder_ + Escaped(DocumentName(name.c_str()), "");
 }
 
 void PassReport::PrintLine(const std::string& line) { console_.Print(line + "\n"); }

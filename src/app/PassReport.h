@@ -67,4 +67,11 @@ class PassReport final : public PassObserver {
 // lines of a pass and --print's message say it alike.
 const char* ReadFailureText(LegacyReadOutcome outcome);
 
+// A path the user gave or the system named, as a line shows it without
+// letting it act on the terminal or forge a line: each control byte as its
+// C escape (a line feed as \n, an escape as \033), and a backslash that
+// separates no folders as \\, as the lines show names. Throws
+// std::bad_alloc.
+std::string PrintablePath(const std::string& path);
+
 #endif  // CFG2XCF_APP_PASSREPORT_H_

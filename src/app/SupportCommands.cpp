@@ -63,7 +63,7 @@ std::string LostOutputText(const Command& command) {
              ": some lines are missing, but the conversion went on (--dry-run shows "
              "what is left)\n";
     case Command::Action::kPrint:
-      return lost + ": the document of " + command.operand + " is incomplete\n";
+      return lost + ": the document of " + PrintablePath(command.operand) + " is incomplete\n";
     default:
       return lost + "\n";
   }
@@ -72,8 +72,8 @@ std::string LostOutputText(const Command& command) {
 }  // namespace
 
 std::string NothingToConvertLine(const std::string& folder) {
-  return "nothing to convert in " + (folder.empty() ? CurrentFolderPath() : folder) + ": no " +
-         kClientConfigFile + " and no " + kPresetFolder + "*.cfg\n";
+  return "nothing to convert in " + PrintablePath(folder.empty() ? CurrentFolderPath() : folder) +
+         ": no " + kClientConfigFile + " and no " + kPresetFolder + "*.cfg\n";
 }
 
 int RunSupportCommand(const Command& command, Console& console) {

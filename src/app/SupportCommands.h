@@ -29,7 +29,7 @@ int RunReportedPass(PassReport::Mode mode, const std::string& folder, Console& c
   try {
     std::optional<CurrentDirGuard> clientFolder;
     if (!folder.empty() && !clientFolder.emplace(folder.c_str()).Entered()) {
-      console.PrintError("cfg2xcf: cannot enter the folder " + folder + "\n");
+      console.PrintError("cfg2xcf: cannot enter the folder " + PrintablePath(folder) + "\n");
       return kExitCannotProceed;
     }
     std::optional<platform::DryRunPlatform> dryRun;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -241,6 +242,40 @@ TEST(PosixSupportCommandsTest, NamesShowTheirControlBytesEscaped) {
               convert + "\\033[31mred.cfg to userpresets/\\033[31mred.xcf\n" + convert +
                   "back\\\\slash.cfg to userpresets/back\\\\slash.xcf\n" + convert +
                   "line\\nconverted x.cfg to userpresets/line\\nconverted x.xcf\n");
+  }
+}
+
+// A folder or file the user names on the command line is shown escaped too,
+// in every line that names it, so that a name cannot act on the terminal.
+TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
+  TempFolder folder;
+  fs::create_directory("bare\x1b[2J\nfolder");
+  struct Case {
+    const char* what;
+    std::function<int(Console&)> run;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a folder with nothing to convert",
+       [](Console& console) {
+         return RunReportedPass<StandInConverter, StandInConverter>(
+             PassReport::Mode::kReal, "bare\x1b[2J\nfolder", console);
+       },
+       "nothing to convert in bare\\033[2J\\nfolder: no jarvui.cfg and no userpresets/*.cfg\n"},
+      {"a folder that cannot be entered",
+       [](Console& console) {
+         return RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun,
+                                                                    "gone\n", console);
+       },
+       "cfg2xcf: cannot enter the folder gone\\n\n"},
+      {"a file to print that is missing",
+       [](Console& console) { return PrintLegacyDocument("no\x1bsuch.cfg", console); },
+       "cfg2xcf: no\\033such.cfg: no such file\n"},
+  };
+  for (const Case& test : cases) {
+    LinesConsole console;
+    test.run(console);
+    EXPECT_EQ(console.out, test.line) << test.what;
   }
 }
 
