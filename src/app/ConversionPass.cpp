@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/InterruptedRun.h"
 #include "util/String.h"
 
 namespace {
@@ -68,6 +69,12 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   std::vector<std::string>().swap(names);  // their memory, for the report
   observer.FolderNotListed();
   return {};
+}
+
+void RecoverFolder(PassObserver& observer) {
+  std::vector<std::string> leftAside;
+  platform::RecoverInterruptedRun(&leftAside);
+  for (const std::string& name : leftAside) observer.LeftAside(name);
 }
 
 bool PresetFolderExists() {

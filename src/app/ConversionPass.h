@@ -11,7 +11,6 @@
 #include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
 #include "platform/AtomicStore.h"
-#include "platform/InterruptedRun.h"
 #include "platform/Platform.h"
 #include "util/LegacyStream.h"
 
@@ -24,6 +23,11 @@
 // not listed in full, when the directory could not be listed or memory ran
 // out on the way: no legacy file is passed over without a word.
 std::vector<std::string> ListLegacyPresets(PassObserver& observer);
+
+// Tidies the current directory after an interrupted run (see
+// platform::RecoverInterruptedRun) and reports to `observer` every file
+// that stays aside. Never throws.
+void RecoverFolder(PassObserver& observer);
 
 // Whether something that is not a regular file (a folder, a link) has the
 // name of the preset folder: when it cannot be entered, its presets stay.
@@ -90,8 +94,7 @@ bool StoreDocument(const char* legacyName, bool listed, StoredDocument* stored,
 // The folder is synced through a document, so that a folder that may be
 // written but not read is synced all the same. What becomes of each legacy
 // file is reported to `observer`. Never throws.
-void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count,
-                                PassObserver& observer);
+void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count, PassObserver& observer);
 
 // Converts the client configuration of the current directory, then every
 // preset in its preset folder, each on its own (see StoreDocument), telling
@@ -99,14 +102,14 @@ void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count,
 // each folder every document is stored first, then the folder is synced
 // once and the legacy files are deleted (see DeleteConvertedLegacyFiles).
 // What an interrupted run left in either folder is tidied first (see
-// RecoverInterruptedRun), so that a file it left aside is converted too.
+// RecoverFolder), so that a file it left aside is converted too.
 // Failures leave their legacy file and the run goes on. The current
 // directory is the same afterwards. Throws only when memory runs out, and
 // then before the first preset is converted.
 template <typename ClientConverter, typename PresetConverter>
 void RunConversionPass(PassObserver& observer) {
-  platform::RecoverInterruptedRun();
   observer.EnteredFolder("");
+  RecoverFolder(observer);
   StoredDocument client;
   if (StoreDocument<ClientConverter>(kClientConfigFile, false, &client, observer)) {
     DeleteConvertedLegacyFiles(&client, 1, observer);
@@ -118,7 +121,7 @@ void RunConversionPass(PassObserver& observer) {
     return;
   }
   observer.EnteredFolder(kPresetFolder);
-  platform::RecoverInterruptedRun();
+  RecoverFolder(observer);
   const std::vector<std::string> presets = ListLegacyPresets(observer);
   std::vector<StoredDocument> stored;
   stored.reserve(presets.size());  // so that recording a stored preset never throws

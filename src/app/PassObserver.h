@@ -32,6 +32,11 @@ class PassObserver {
   // separator) exists but could not be entered: none of its legacy files is
   // converted.
   virtual void FolderNotEntered(const char* /*folder*/) {}
+  // The file `name` of the folder entered last, which an interrupted run
+  // left aside while it deleted a legacy file (see
+  // platform::RecoverInterruptedRun), could not be moved back to its own
+  // name: it stays as it is.
+  virtual void LeftAside(const std::string& /*name*/) {}
   // The folder entered last could not be listed in full: none of its legacy
   // files is converted.
   virtual void FolderNotListed() {}

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/ConversionPass.h"
+#include "platform/InterruptedRun.h"
 
 const char* ReadFailureText(LegacyReadOutcome outcome) {
   switch (outcome) {
@@ -36,6 +37,13 @@ void PassReport::EnteredFolder(const char* folder) {
 void PassReport::FolderNotEntered(const char* folder) {
   EnteredFolder(folder);  // the line names the folder's legacy files
   Kept("*.cfg", [](const std::string&) { return std::string("the folder could not be entered"); });
+}
+
+void PassReport::LeftAside(const std::string& name) {
+  Kept(name.c_str(), [&](const std::string&) {
+    return "left aside by an interrupted run; it could not be moved back to " +
+           PathOf(platform::NameBeforeAside(name)) + ", which a newer save may hold";
+  });
 }
 
 void PassReport::FolderNotListed() {

@@ -33,6 +33,7 @@ class PassReport final : public PassObserver {
 
   void EnteredFolder(const char* folder) override;
   void FolderNotEntered(const char* folder) override;
+  void LeftAside(const std::string& name) override;
   void FolderNotListed() override;
   void Collides(const std::string& name, const std::string& partner) override;
   void Read(const char* name, LegacyReadOutcome outcome) override;

@@ -44,7 +44,7 @@ int CarryOut(const Command& command, Console& console) {
       break;
   }
   try {
-    console.PrintError("cfg2xcf: " + command.error + "\n" + kTryHelpLine);
+    console.PrintError("cfg2xcf: " + PrintablePath(command.error) + "\n" + kTryHelpLine);
   } catch (...) {
     console.PrintError(kTryHelpLine);
   }

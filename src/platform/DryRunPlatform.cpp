@@ -10,30 +10,63 @@ bool DryRunPlatform::GetCurrentDir(char* buffer, uint32_t size) {
   return real_.GetCurrentDir(buffer, size);
 }
 
-bool DryRunPlatform::SetCurrentDir(const char* path) { return real_.SetCurrentDir(path); }
+bool DryRunPlatform::SetCurrentDir(const char* path) {
+  movedBack_.clear();
+  return real_.SetCurrentDir(path);
+}
 
 FileHandle DryRunPlatform::OpenCurrentDir() { return real_.OpenCurrentDir(); }
 
-bool DryRunPlatform::ReturnToDir(FileHandle dir) { return real_.ReturnToDir(dir); }
+bool DryRunPlatform::ReturnToDir(FileHandle dir) {
+  movedBack_.clear();
+  return real_.ReturnToDir(dir);
+}
 
+// A file whose move back was pretended is listed under its own name.
 bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
-  return real_.ListCurrentDir(names);
+  const size_t first = names->size();
+  const bool listed = real_.ListCurrentDir(names);
+  for (auto name = names->begin() + static_cast<std::ptrdiff_t>(first); name != names->end();
+       ++name) {
+    for (const auto& [now, aside] : movedBack_) {
+      if (*name == aside) *name = now;
+    }
+  }
+  return listed;
+}
+
+const char* DryRunPlatform::RealName(const char* name) const {
+  const auto moved = movedBack_.find(name);
+  return moved == movedBack_.end() ? name : moved->second.c_str();
 }
 
 bool DryRunPlatform::DeleteFile(const char*) { return true; }
 
 // The file is looked at as the real delete would look at it: the name
 // followed, a regular file required, a file whose delete was pretended
-// gone.
+// gone, and on POSIX the aside name free and short enough to be had.
 bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) {
   FileIdentity now;
   OpenFailure failure;
   const FileHandle file = OpenForReading(name, &now, &failure);
   if (!file.IsOpen()) return false;
   real_.Close(file);
-  if (!(now == identity) || !real_.MayChangeEntry(name)) return false;
+  if (!(now == identity) || !real_.MayChangeEntry(RealName(name))) return false;
   FileAttributes ignored;
-  if (real_.InspectTarget(name, &ignored) != TargetKind::kLink) {
+#ifndef _WIN32
+  try {
+    // A file whose move back was pretended really has its aside name,
+    // which the real run frees before it moves the file aside again.
+    const std::string aside = std::string(name) + kAsideSuffix;
+    if (aside != RealName(name) &&
+        real_.InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
+      return false;  // taken, or too long a name
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+#endif
+  if (real_.InspectTarget(RealName(name), &ignored) != TargetKind::kLink) {
     try {
       deleted_.emplace(now.volume, now.index);
     } catch (const std::bad_alloc&) {
@@ -45,12 +78,12 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
 
 FileHandle DryRunPlatform::OpenForReading(const char* name, FileIdentity* identity,
                                           OpenFailure* failure) {
-  const FileHandle file = real_.OpenForReading(name, identity, failure);
+  const FileHandle file = real_.OpenForReading(RealName(name), identity, failure);
   if (!file.IsOpen() || deleted_.count({identity->volume, identity->index}) == 0) return file;
   // Another name of the file itself still leads to it; a link to it, after
   // the real delete, would lead nowhere.
   FileAttributes ignored;
-  if (real_.InspectTarget(name, &ignored) != TargetKind::kLink) return file;
+  if (real_.InspectTarget(RealName(name), &ignored) != TargetKind::kLink) return file;
   real_.Close(file);
   *failure = OpenFailure::kNotAFile;
   return FileHandle{};
@@ -102,7 +135,20 @@ bool DryRunPlatform::Close(FileHandle file) {
 // name it replaces matters.
 bool DryRunPlatform::Rename(const char*, const char* to) { return real_.MayChangeEntry(to); }
 
-bool DryRunPlatform::RenameNoReplace(const char*, const char*) { return true; }
+// Pretended for a move back from aside, the only use of this call that can
+// be pretended: the file is then seen under the name it gets.
+bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
+  FileAttributes ignored;
+  if (real_.InspectTarget(to, &ignored) != TargetKind::kMissing || !real_.MayChangeEntry(from)) {
+    return false;
+  }
+  try {
+    movedBack_[to] = from;
+  } catch (const std::bad_alloc&) {
+    return false;  // as a real rename may fail
+  }
+  return true;
+}
 
 bool DryRunPlatform::SyncDirectoryOf(const char*) { return true; }
 

@@ -2,6 +2,7 @@
 #define CFG2XCF_PLATFORM_DRYRUNPLATFORM_H_
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,12 +59,19 @@ class DryRunPlatform final : public Platform {
 
  private:
   bool IsPretended(FileHandle file) const { return pretended_.count(file.value) != 0; }
+  // The name the file that now has the name `name` really has: the aside
+  // name of a file whose move back was pretended, else `name` itself.
+  const char* RealName(const char* name) const;
 
   Platform& real_;
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
   // file handle other than -1, the closed one.
   std::set<intptr_t> pretended_;
+  // The files of the current directory whose moves back from aside were
+  // pretended: each name they now have, with the aside name they really
+  // have. Forgotten when the current directory changes.
+  std::map<std::string, std::string> movedBack_;
   // The files (volume and index) whose own names were pretended deleted.
   std::set<std::pair<uint64_t, uint64_t>> deleted_;
   intptr_t nextPretended_ = -2;

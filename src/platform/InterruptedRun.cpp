@@ -1,20 +1,42 @@
 #include "platform/InterruptedRun.h"
 
 #include <new>
-#include <vector>
+#include <string_view>
 
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 
 namespace platform {
+namespace {
 
-bool IsAsideName(const std::string& name) {
-  constexpr size_t kSuffixLength = sizeof kAsideSuffix - 1;
-  return name.size() > kSuffixLength &&
-         name.compare(name.size() - kSuffixLength, kSuffixLength, kAsideSuffix) == 0;
+constexpr std::string_view kAside = kAsideSuffix;
+
+// Whether `name` ends in `suffix` and has more before it.
+bool EndsIn(std::string_view name, std::string_view suffix) {
+  return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
 }
 
-void RecoverInterruptedRun() {
+// Moves the file left aside as `name` back to its own name; false when it
+// stays aside. Throws std::bad_alloc.
+bool MoveBack(Platform& fs, const std::string& name) {
+  FileAttributes ignored;
+  const TargetKind kind = fs.InspectTarget(name.c_str(), &ignored);
+  if (kind == TargetKind::kOther || kind == TargetKind::kMissing) return true;  // not a file
+  return fs.RenameNoReplace(name.c_str(), NameBeforeAside(name).c_str());
+}
+
+}  // namespace
+
+bool IsAsideName(const std::string& name) {
+  const std::string_view whole = name;
+  return EndsIn(whole, kAside) && EndsIn(whole.substr(0, whole.size() - kAside.size()), ".cfg");
+}
+
+std::string NameBeforeAside(const std::string& asideName) {
+  return asideName.substr(0, asideName.size() - kAside.size());
+}
+
+void RecoverInterruptedRun(std::vector<std::string>* leftAside) {
   Platform& fs = CurrentPlatform();
   std::vector<std::string> names;
   try {
@@ -27,8 +49,7 @@ void RecoverInterruptedRun() {
       fs.DeleteFile(name.c_str());
     } else if (IsAsideName(name)) {
       try {
-        const std::string original = name.substr(0, name.size() - (sizeof kAsideSuffix - 1));
-        fs.RenameNoReplace(name.c_str(), original.c_str());
+        if (!MoveBack(fs, name)) leftAside->push_back(name);
       } catch (const std::bad_alloc&) {
         // The file stays aside, for a later run.
       }

@@ -2,22 +2,32 @@
 #define CFG2XCF_PLATFORM_INTERRUPTEDRUN_H_
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Whether `name` is a bare name DeleteFileIfUnchanged moves a file aside
-// to: a name of at least one byte followed by kAsideSuffix.
+// Whether `name` is a bare name DeleteFileIfUnchanged moves a legacy file
+// aside to: a name of at least one byte followed by ".cfg", then
+// kAsideSuffix.
 bool IsAsideName(const std::string& name);
+
+// The name of the legacy file that DeleteFileIfUnchanged moved aside as
+// `asideName`, a name IsAsideName accepts. Throws std::bad_alloc.
+std::string NameBeforeAside(const std::string& asideName);
 
 // Tidies the current directory after a run that was interrupted there, so
 // that this run starts as if none had been: deletes every temporary (see
 // IsTemporaryName), which holds no settings that are not elsewhere, and
 // moves every file left aside (see IsAsideName) back to its name, where
-// the listing that follows finds it. A file left aside whose name is taken
-// stays aside, for a later run: it is never deleted, as it may be the only
-// copy of its settings. Deleting the temporary of a run still going is
-// safe: its rename then fails and it keeps its legacy file. Never throws.
-void RecoverInterruptedRun();
+// the listing that follows finds it. A file left aside that cannot be moved
+// back (its name is taken, most likely by a newer save) stays aside, and
+// its name is appended to `*leftAside`: it is never deleted, as it may be
+// the only copy of its settings. An entry with an aside name that is a
+// folder or a special file is left alone. Deleting the temporary of a run
+// still going is safe: its rename then fails and it keeps its legacy file.
+// Never throws; when memory runs out, a file that stays aside may go
+// unnamed.
+void RecoverInterruptedRun(std::vector<std::string>* leftAside);
 
 }  // namespace platform
 

@@ -12,6 +12,7 @@
 
 #include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverter.h"
@@ -217,9 +218,9 @@ TEST(PosixSupportCommandsTest, DryRunOpensNothingForWriting) {
     ASSERT_GE(inotify_add_watch(watch, path, IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE), 0);
   }
   LinesConsole console;
-  EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun, "",
-                                                                 console)),
-            kExitDone);
+  EXPECT_EQ(
+      (RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun, "", console)),
+      kExitDone);
   alignas(inotify_event) char events[4096];
   EXPECT_LT(read(watch, events, sizeof events), 0) << "a file was written or created";
   close(watch);
@@ -238,10 +239,10 @@ TEST(PosixSupportCommandsTest, NamesShowTheirControlBytesEscaped) {
     EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)), kExitDone);
     const std::string convert =
         mode == PassReport::Mode::kDryRun ? "would convert userpresets/" : "converted userpresets/";
-    EXPECT_EQ(console.out,
-              convert + "\\033[31mred.cfg to userpresets/\\033[31mred.xcf\n" + convert +
-                  "back\\\\slash.cfg to userpresets/back\\\\slash.xcf\n" + convert +
-                  "line\\nconverted x.cfg to userpresets/line\\nconverted x.xcf\n");
+    EXPECT_EQ(console.out, convert + "\\033[31mred.cfg to userpresets/\\033[31mred.xcf\n" +
+                               convert + "back\\\\slash.cfg to userpresets/back\\\\slash.xcf\n" +
+                               convert +
+                               "line\\nconverted x.cfg to userpresets/line\\nconverted x.xcf\n");
   }
 }
 
@@ -258,8 +259,8 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
   const Case cases[] = {
       {"a folder with nothing to convert",
        [](Console& console) {
-         return RunReportedPass<StandInConverter, StandInConverter>(
-             PassReport::Mode::kReal, "bare\x1b[2J\nfolder", console);
+         return RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kReal,
+                                                                    "bare\x1b[2J\nfolder", console);
        },
        "nothing to convert in bare\\033[2J\\nfolder: no jarvui.cfg and no userpresets/*.cfg\n"},
       {"a folder that cannot be entered",
@@ -276,6 +277,65 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
     LinesConsole console;
     test.run(console);
     EXPECT_EQ(console.out, test.line) << test.what;
+  }
+}
+
+// Files an interrupted run left aside: a dry run tells what the real run
+// then does, line for line and in its exit status. Alone, each is moved
+// back and converted. Beside a newer file of its name, it stays and gets a
+// line of its own, and the newer file, converted, stays too, as its own move
+// aside finds that name taken. A name too long to be moved aside stays.
+TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
+  const std::string aside = platform::kAsideSuffix;
+  const std::string tooLong = std::string(255 - 4, 'n') + ".cfg";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    int status;
+    std::string lines;  // each "%s " stands for "converted " or "kept "
+  };
+  const Case cases[] = {
+      {"alone",
+       {{"jarvui.cfg" + aside, "main"}, {"userpresets/a.cfg" + aside, "a"}},
+       kExitDone,
+       "%c jarvui.cfg to jarvui.xcf\n%c userpresets/a.cfg to userpresets/a.xcf\n"},
+      {"beside a newer file",
+       {{"jarvui.cfg" + aside, "main"}, {"jarvui.cfg", "newer"}},
+       kExitFilesKept,
+       "%k jarvui.cfg.cfg2xcf-aside: left aside by an interrupted run; it could not be moved "
+       "back to jarvui.cfg, which a newer save may hold\n"
+       "%k jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
+       "what was read\n"},
+      {"a name too long to be moved aside",
+       {{"userpresets/" + tooLong, "long"}},
+       kExitFilesKept,
+       "%k userpresets/" + tooLong +
+           ": changed since it was read, or could not be deleted; "
+           "userpresets/" +
+           tooLong.substr(0, tooLong.size() - 4) + ".xcf holds what was read\n"},
+  };
+  for (const Case& test : cases) {
+    TempFolder folder;
+    fs::create_directory("userpresets");
+    for (const auto& [path, content] : test.files)
+      WriteFile(path, StandInConverter::Legacy(content));
+    for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+      const bool dry = mode == PassReport::Mode::kDryRun;
+      std::string expected = test.lines;
+      for (const auto& [mark, word] : {std::pair{"%c", "convert"}, std::pair{"%k", "keep"}}) {
+        const std::string said = dry                           ? std::string("would ") + word
+                                 : std::string(word) == "keep" ? "kept"
+                                                               : "converted";
+        for (size_t at; (at = expected.find(mark)) != std::string::npos;) {
+          expected.replace(at, 2, said);
+        }
+      }
+      LinesConsole console;
+      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+                test.status)
+          << test.what << (dry ? ", dry run" : "");
+      EXPECT_EQ(console.out, expected) << test.what << (dry ? ", dry run" : "");
+    }
   }
 }
 
@@ -311,7 +371,7 @@ TEST(PosixSupportCommandsTest, DryRunFollowsLinksToLegacyFilesItWouldDelete) {
   fs::create_directory("userpresets");
   WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
   WriteFile("userpresets/a.cfg", StandInConverter::Legacy("a"));
-  fs::create_symlink("a.cfg", "userpresets/z.cfg");           // a.cfg goes first
+  fs::create_symlink("a.cfg", "userpresets/z.cfg");          // a.cfg goes first
   fs::create_symlink("../jarvui.cfg", "userpresets/y.cfg");  // read after jarvui.cfg went
   const std::string reasons[] = {
       " jarvui.cfg to jarvui.xcf\n",
@@ -327,8 +387,8 @@ TEST(PosixSupportCommandsTest, DryRunFollowsLinksToLegacyFilesItWouldDelete) {
     LinesConsole console;
     EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
               kExitFilesKept);
-    EXPECT_EQ(console.out, convert + reasons[0] + keep + reasons[1] + convert + reasons[2] +
-                               keep + reasons[3]);
+    EXPECT_EQ(console.out,
+              convert + reasons[0] + keep + reasons[1] + convert + reasons[2] + keep + reasons[3]);
   }
 }
 

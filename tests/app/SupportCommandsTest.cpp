@@ -290,6 +290,11 @@ TEST_F(SupportCommandsTest, AUsageErrorSaysWhatIsWrongAndHowToCallIt) {
   EXPECT_EQ(console.out, "");
   EXPECT_EQ(console.err, "cfg2xcf: unknown option '--halp'\nTry 'cfg2xcf --help'.\n");
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"jarvui.cfg"});
+
+  // An argument cannot act on the terminal through the message.
+  StringConsole escaped;
+  RunSupportCommand(ParseCommandLine({"--bad\x1b[31m\n"}), escaped);
+  EXPECT_EQ(escaped.err, "cfg2xcf: unknown option '--bad\\033[31m\\n'\nTry 'cfg2xcf --help'.\n");
 }
 
 }  // namespace
