@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "xml/DocumentSink.h"
+
 // The bytes of a document while it is made: appended at the end, and now
 // and then inserted before bytes appended earlier. They are held in
 // segments of about kSegmentBytes, so that neither growing the document nor
@@ -28,8 +30,11 @@ class DocumentBuffer {
 
   size_t Size() const;
 
-  // Appends every byte, in order, to `out`.
-  void AppendTo(std::string* out) const;
+  // Hands every byte, in order, to `sink`, a segment at a time, and leaves
+  // the buffer empty, also when the sink throws. Each segment is released
+  // once handed over, so that a sink that copies the bytes needs room for
+  // one more segment, not for the whole document again.
+  void HandOverTo(DocumentSink* sink);
 
   // The bytes, in order: every segment in turn. Valid until the next call
   // of any other operation.
