@@ -29,8 +29,9 @@ struct XmlRect {
 // added after its children is inserted at the end of its start tag. So the
 // bytes of an open element may still change: the writer holds every byte of
 // a top-level node until the node ends, and then hands them to the sink, in
-// document order (a comment or a leaf at once, an element at its last
-// EndElement). Bytes handed over never change, and none is handed twice.
+// document order (a comment or a leaf at once, an element at the
+// EndElement that closes it). Bytes handed over never change, and none is
+// handed twice.
 //
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
 // element open (the document stays as it was), 2 when the document is
