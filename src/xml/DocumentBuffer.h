@@ -11,7 +11,8 @@
 // and then inserted before bytes appended earlier. They are held in
 // segments of about kSegmentBytes, so that neither growing the document nor
 // an insertion copies all of it, and a large document never needs room for
-// itself twice: its segments are stored as they are.
+// itself twice: handed over a segment at a time, it costs a sink that
+// copies it room for one more segment.
 //
 // Operations throw std::bad_alloc when memory runs out, leaving the bytes
 // as they were.
@@ -40,7 +41,9 @@ class DocumentBuffer {
   // of any other operation.
   const std::vector<std::string>& Segments() const { return segments_; }
 
-  static constexpr size_t kSegmentBytes = size_t{1} << 20;
+  // Small, since a copying sink needs room for one segment more; large
+  // enough that a document of many megabytes is stored in few writes.
+  static constexpr size_t kSegmentBytes = size_t{256} << 10;
 
  private:
   std::vector<std::string> segments_;  // in document order
