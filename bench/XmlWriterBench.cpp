@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "contract/DocumentSinks.h"
 #include "xml/XmlWriter.h"
 
 namespace {
@@ -10,7 +11,9 @@ namespace {
 // attributes each, one of them needing escapes.
 void BM_BuildAndWriteDocument(benchmark::State& state) {
   for (auto _ : state) {
-    XmlWriter writer("unused.xcf");
+    std::string document;
+    StringSink sink(&document);
+    XmlWriter writer(&sink);
     writer.BeginElement("root");
     for (int64_t i = 0; i < state.range(0); ++i) {
       writer.BeginElement("field");
@@ -20,8 +23,7 @@ void BM_BuildAndWriteDocument(benchmark::State& state) {
       writer.EndElement();
     }
     writer.EndElement();
-    std::string document;
-    writer.WriteDocument(&document);
+    writer.Finish();
     benchmark::DoNotOptimize(document.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -232,10 +232,10 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSy
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;
     }
-    XmlWriter writer(outputName.GetText());
-    AddDocument(&writer);
+    GatheredDocument document;
+    WriteDocument([this](XmlWriter* writer) { AddDocument(writer); }, &document);
     modified = 0;
-    return writer.Finish(folderSync, stored);
+    return document.Store(outputName.GetText(), folderSync, stored);
   } catch (...) {
     return false;
   }

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "contract/DocumentSinks.h"
 #include "util/String.h"
+#include "xml/DocumentSink.h"
 #include "xml/XmlWriter.h"
 
 // What both converters share. A converter is a model class with
@@ -28,16 +30,26 @@ bool MakeOutputName(const char* legacyName, String* outputName);
 // `rootName` with its first attribute, configversion "1.00".
 void BeginDocument(XmlWriter* writer, const char* rootName);
 
-// Sets `*document` to the bytes of the document that `addDocument` (called
-// with an XmlWriter) builds, without storing a file. False, leaving
-// `*document` as it was, when building fails. Never throws.
+// Hands the document that `addDocument` (called with an XmlWriter) builds
+// to `sink`, finished: the one way a converter's document is made, whether
+// it is kept in memory (BuildXml) or stored (SaveXml). Throws what the
+// writer throws.
+template <typename AddDocument>
+void WriteDocument(AddDocument addDocument, DocumentSink* sink) {
+  XmlWriter writer(sink);
+  addDocument(&writer);
+  writer.Finish();
+}
+
+// Sets `*document` to the bytes of the document that `addDocument` builds
+// (see WriteDocument), without storing a file. False, leaving `*document`
+// as it was, when building fails. Never throws.
 template <typename AddDocument>
 bool BuildDocumentBytes(AddDocument addDocument, std::string* document) {
   try {
-    XmlWriter writer(nullptr);  // never finished: it needs no file name
-    addDocument(&writer);
     std::string bytes;
-    writer.WriteDocument(&bytes);
+    StringSink sink(&bytes);
+    WriteDocument(addDocument, &sink);
     document->swap(bytes);
     return true;
   } catch (...) {

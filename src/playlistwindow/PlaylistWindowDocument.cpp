@@ -112,9 +112,9 @@ bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::FolderSync 
   try {
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
-    XmlWriter writer(outputName.GetText());
-    AddDocument(&writer);
-    if (!writer.Finish(folderSync, stored)) return false;
+    GatheredDocument document;
+    WriteDocument([this](XmlWriter* writer) { AddDocument(writer); }, &document);
+    if (!document.Store(outputName.GetText(), folderSync, stored)) return false;
     modified = 0;
     return true;
   } catch (...) {

@@ -21,10 +21,18 @@ namespace {
 
 constexpr char kSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
 
-// Column entries at positions below this one are dropped when their caption
-// is "Status" or "ETA"; later ones are kept.
+// A position is an entry's place among the file's column entries, counted
+// from 0, dropped entries included. The first entries are the preset's
+// built-in columns, in the order of the column indices (kDefaultColumns in
+// PlaylistWindowConfig.cpp); any after them are further columns.
+
+// The number of built-in columns, so positions 0 to 28 hold them. A
+// built-in entry captioned "Status" or "ETA", captions no built-in column
+// has, is dropped; a further column keeps any caption.
 constexpr int32_t kDroppedCaptionPositions = 29;
-// The entry at this position is always left-aligned.
+// The position of the built-in column "Homepage": its entry is read with
+// alignment 0 (left) whatever alignment the file holds, as is any entry
+// captioned "Location".
 constexpr int32_t kLeftAlignedPosition = 12;
 
 // Elements read from a file, owned here until they are handed to their

@@ -39,7 +39,12 @@ size_t DocumentBuffer::Size() const {
   return segments_.empty() ? 0 : sizeBeforeLast_ + segments_.back().size();
 }
 
-void DocumentBuffer::AppendTo(std::string* out) const {
-  out->reserve(out->size() + Size());
-  for (const std::string& segment : segments_) out->append(segment);
+void DocumentBuffer::HandOverTo(DocumentSink* sink) {
+  std::vector<std::string> segments;
+  segments.swap(segments_);
+  sizeBeforeLast_ = 0;
+  for (std::string& segment : segments) {
+    sink->Write(segment.data(), segment.size());
+    std::string().swap(segment);
+  }
 }

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "xml/DocumentSink.h"
+
 // The bytes of a document while it is made: appended at the end, and now
 // and then inserted before bytes appended earlier. They are held in
 // segments of about kSegmentBytes, so that neither growing the document nor
 // an insertion copies all of it, and a large document never needs room for
-// itself twice: its segments are stored as they are.
+// itself twice: handed over a segment at a time, it costs a sink that
+// copies it room for one more segment.
 //
 // Operations throw std::bad_alloc when memory runs out, leaving the bytes
 // as they were.
@@ -28,14 +31,19 @@ class DocumentBuffer {
 
   size_t Size() const;
 
-  // Appends every byte, in order, to `out`.
-  void AppendTo(std::string* out) const;
+  // Hands every byte, in order, to `sink`, a segment at a time, and leaves
+  // the buffer empty, also when the sink throws. Each segment is released
+  // once handed over, so that a sink that copies the bytes needs room for
+  // one more segment, not for the whole document again.
+  void HandOverTo(DocumentSink* sink);
 
   // The bytes, in order: every segment in turn. Valid until the next call
   // of any other operation.
   const std::vector<std::string>& Segments() const { return segments_; }
 
-  static constexpr size_t kSegmentBytes = size_t{1} << 20;
+  // Small, since a copying sink needs room for one segment more; large
+  // enough that a document of many megabytes is stored in few writes.
+  static constexpr size_t kSegmentBytes = size_t{256} << 10;
 
  private:
   std::vector<std::string> segments_;  // in document order

@@ -22,12 +22,12 @@ const char* EntityFor(char c) {
   }
 }
 
-void PutLineEnd(ByteSink* out) { out->PutLiteral("\r\n"); }
+void PutLineEnd(StagingBuffer* out) { out->PutLiteral("\r\n"); }
 
 // Puts `text` (null: nothing), every line feed as CR LF; when `escaped`,
 // every special character as its entity reference too. The bytes between
 // two special ones go in as one run, found by the C library's scan.
-void PutText(ByteSink* out, const char* text, bool escaped) {
+void PutText(StagingBuffer* out, const char* text, bool escaped) {
   if (text == nullptr) return;
   const char* const specials = escaped ? "\n&<>\"'" : "\n";
   for (;;) {
@@ -48,7 +48,7 @@ void PutText(ByteSink* out, const char* text, bool escaped) {
 // Names are short and hardly ever hold a line feed: measuring and
 // searching them with the C library's vector code comes cheaper than the
 // scan for runs.
-void PutPlain(ByteSink* out, const char* text) {
+void PutPlain(StagingBuffer* out, const char* text) {
   if (text == nullptr) return;
   const size_t size = std::strlen(text);
   if (std::memchr(text, '\n', size) == nullptr) {
@@ -58,9 +58,9 @@ void PutPlain(ByteSink* out, const char* text) {
   }
 }
 
-void PutEscaped(ByteSink* out, const char* text) { PutText(out, text, true); }
+void PutEscaped(StagingBuffer* out, const char* text) { PutText(out, text, true); }
 
-void PutIndent(ByteSink* out, size_t depth) {
+void PutIndent(StagingBuffer* out, size_t depth) {
   static constexpr char kSpaces[] = "                                ";
   constexpr size_t kSpaceCount = sizeof kSpaces - 1;
   for (; depth > kSpaceCount; depth -= kSpaceCount) out->Put(kSpaces, kSpaceCount);
@@ -68,7 +68,7 @@ void PutIndent(ByteSink* out, size_t depth) {
 }
 
 // " name=\"", before an attribute's value.
-void PutAttributeName(ByteSink* out, const char* name) {
+void PutAttributeName(StagingBuffer* out, const char* name) {
   out->PutLiteral(" ");
   PutPlain(out, name);
   out->PutLiteral("=\"");
@@ -76,20 +76,20 @@ void PutAttributeName(ByteSink* out, const char* name) {
 
 }  // namespace
 
-void PutAttribute(ByteSink* out, const char* name, const char* value) {
+void PutAttribute(StagingBuffer* out, const char* name, const char* value) {
   PutAttributeName(out, name);
   PutEscaped(out, value);
   out->PutLiteral("\"");
 }
 
-void PutIntAttribute(ByteSink* out, const char* name, int32_t value) {
+void PutIntAttribute(StagingBuffer* out, const char* name, int32_t value) {
   PutAttributeName(out, name);
   char text[kIntTextMax];
   out->Put(text, static_cast<size_t>(WriteIntText(text, value) - text));
   out->PutLiteral("\"");
 }
 
-void PutCommentLine(ByteSink* out, size_t depth, const char* text) {
+void PutCommentLine(StagingBuffer* out, size_t depth, const char* text) {
   PutIndent(out, depth);
   out->PutLiteral("<!-- ");
   PutPlain(out, text);
@@ -97,23 +97,23 @@ void PutCommentLine(ByteSink* out, size_t depth, const char* text) {
   PutLineEnd(out);
 }
 
-void PutTagStart(ByteSink* out, size_t depth, const char* name) {
+void PutTagStart(StagingBuffer* out, size_t depth, const char* name) {
   PutIndent(out, depth);
   out->PutLiteral("<");
   PutPlain(out, name);
 }
 
-void PutStartTagEnd(ByteSink* out) {
+void PutStartTagEnd(StagingBuffer* out) {
   out->PutLiteral(">");
   PutLineEnd(out);
 }
 
-void PutEmptyTagEnd(ByteSink* out) {
+void PutEmptyTagEnd(StagingBuffer* out) {
   out->PutLiteral("/>");
   PutLineEnd(out);
 }
 
-void PutLeafLine(ByteSink* out, size_t depth, const char* name, const char* text) {
+void PutLeafLine(StagingBuffer* out, size_t depth, const char* name, const char* text) {
   PutTagStart(out, depth, name);
   if (text == nullptr || text[0] == '\0') {
     out->PutLiteral("/>");
@@ -127,7 +127,7 @@ void PutLeafLine(ByteSink* out, size_t depth, const char* name, const char* text
   PutLineEnd(out);
 }
 
-void PutEndTagLine(ByteSink* out, size_t depth, const char* name) {
+void PutEndTagLine(StagingBuffer* out, size_t depth, const char* name) {
   PutIndent(out, depth);
   out->PutLiteral("</");
   PutPlain(out, name);

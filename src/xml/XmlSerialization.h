@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "xml/ByteSink.h"
+#include "xml/StagingBuffer.h"
 
 // The byte forms of a document's pieces, put into `out`. Every line feed
 // put, in texts too, becomes CR LF; nothing else changes a byte. Names and
@@ -16,25 +16,25 @@
 // function throws std::bad_alloc when memory runs out.
 
 // One attribute as it stands in a start tag: " name=\"value\"".
-void PutAttribute(ByteSink* out, const char* name, const char* value);
+void PutAttribute(StagingBuffer* out, const char* name, const char* value);
 // The same with the decimal text of `value` (IntText).
-void PutIntAttribute(ByteSink* out, const char* name, int32_t value);
+void PutIntAttribute(StagingBuffer* out, const char* name, int32_t value);
 
 // One line "<!-- text -->".
-void PutCommentLine(ByteSink* out, size_t depth, const char* text);
+void PutCommentLine(StagingBuffer* out, size_t depth, const char* text);
 
 // A start or empty-element tag's line is put in three steps: its start,
 // "<name", then its attributes, then what ends it: ">" for a start tag,
 // "/>" for an empty-element tag, each followed by the line end.
-void PutTagStart(ByteSink* out, size_t depth, const char* name);
-void PutStartTagEnd(ByteSink* out);
-void PutEmptyTagEnd(ByteSink* out);
+void PutTagStart(StagingBuffer* out, size_t depth, const char* name);
+void PutStartTagEnd(StagingBuffer* out);
+void PutEmptyTagEnd(StagingBuffer* out);
 
 // The line of a leaf element: "<name/>" when `text` is empty, otherwise
 // "<name>text</name>".
-void PutLeafLine(ByteSink* out, size_t depth, const char* name, const char* text);
+void PutLeafLine(StagingBuffer* out, size_t depth, const char* name, const char* text);
 
 // The line of an end tag, "</name>".
-void PutEndTagLine(ByteSink* out, size_t depth, const char* name);
+void PutEndTagLine(StagingBuffer* out, size_t depth, const char* name);
 
 #endif  // CFG2XCF_XML_XMLSERIALIZATION_H_

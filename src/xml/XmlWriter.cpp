@@ -2,9 +2,7 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
-#include "platform/AtomicStore.h"
 #include "xml/AttributeText.h"
 #include "xml/XmlSerialization.h"
 
@@ -15,10 +13,9 @@ constexpr int kElementStillOpen = 2;
 
 }  // namespace
 
-XmlWriter::XmlWriter(const char* fileName) { AssignText(&fileName_, fileName); }
-
 template <typename Put>
-void XmlWriter::Putting(Put put) {
+void XmlWriter::PutOrMarkBroken(Put put) {
+  if (broken_) throw std::bad_alloc();
   try {
     put();
   } catch (...) {
@@ -34,39 +31,41 @@ XmlWriter::OpenElement& XmlWriter::Innermost() {
 
 void XmlWriter::FinishStartTag() {
   if (!startTagOpen_) return;
-  openElements_[openCount_ - 1].attributesEnd = sink_.Size();
-  PutStartTagEnd(&sink_);
+  openElements_[openCount_ - 1].attributesEnd = staged_.Size();
+  PutStartTagEnd(&staged_);
   startTagOpen_ = false;
 }
 
-void XmlWriter::FlushAtTopLevel() {
-  if (openCount_ == 0) sink_.Flush();
+void XmlWriter::HandOverAtTopLevel() {
+  if (openCount_ != 0) return;
+  staged_.Flush();
+  held_.HandOverTo(sink_);
 }
 
 void XmlWriter::AddComment(const char* text) {
-  Putting([&] {
+  PutOrMarkBroken([&] {
     FinishStartTag();
-    PutCommentLine(&sink_, openCount_, text);
-    FlushAtTopLevel();
+    PutCommentLine(&staged_, openCount_, text);
+    HandOverAtTopLevel();
   });
 }
 
 void XmlWriter::AddElement(const char* name, const char* text) {
-  Putting([&] {
+  PutOrMarkBroken([&] {
     FinishStartTag();
-    PutLeafLine(&sink_, openCount_, name, text);
-    FlushAtTopLevel();
+    PutLeafLine(&staged_, openCount_, name, text);
+    HandOverAtTopLevel();
   });
 }
 
 void XmlWriter::BeginElement(const char* name) {
-  Putting([&] {
+  PutOrMarkBroken([&] {
     FinishStartTag();
     if (openCount_ == openElements_.size()) openElements_.emplace_back();
     std::string& kept = openElements_[openCount_].name;
     if (name == nullptr) name = "";
     if (std::strcmp(kept.c_str(), name) != 0) kept.assign(name);
-    PutTagStart(&sink_, openCount_, name);
+    PutTagStart(&staged_, openCount_, name);
     ++openCount_;
     startTagOpen_ = true;
   });
@@ -74,35 +73,35 @@ void XmlWriter::BeginElement(const char* name) {
 
 void XmlWriter::EndElement() {
   const OpenElement& element = Innermost();
-  Putting([&] {
+  PutOrMarkBroken([&] {
     if (startTagOpen_) {
-      PutEmptyTagEnd(&sink_);
+      PutEmptyTagEnd(&staged_);
     } else {
-      PutEndTagLine(&sink_, openCount_ - 1, element.name.c_str());
+      PutEndTagLine(&staged_, openCount_ - 1, element.name.c_str());
     }
     --openCount_;
     // The element around it, if any, had its start tag finished by this child.
     startTagOpen_ = false;
-    FlushAtTopLevel();
+    HandOverAtTopLevel();
   });
 }
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
   OpenElement& element = Innermost();
-  Putting([&] {
+  PutOrMarkBroken([&] {
     if (startTagOpen_) {
-      PutAttribute(&sink_, name, value);
+      PutAttribute(&staged_, name, value);
       return;
     }
     // A start tag already followed by children: the attribute's bytes go in
     // at its end.
-    sink_.Flush();
+    staged_.Flush();
     DocumentBuffer attribute;
-    ByteSink attributeSink(&attribute);
-    PutAttribute(&attributeSink, name, value);
-    attributeSink.Flush();
+    StagingBuffer attributeStaged(&attribute);
+    PutAttribute(&attributeStaged, name, value);
+    attributeStaged.Flush();
     for (const std::string& segment : attribute.Segments()) {
-      document_.Insert(element.attributesEnd, segment);
+      held_.Insert(element.attributesEnd, segment);
       element.attributesEnd += segment.size();
     }
   });
@@ -110,7 +109,7 @@ void XmlWriter::AddAttribute(const char* name, const char* value) {
 
 void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
   if (startTagOpen_) {
-    Putting([&] { PutIntAttribute(&sink_, name, value); });
+    PutOrMarkBroken([&] { PutIntAttribute(&staged_, name, value); });
     return;
   }
   char text[kIntTextMax + 1];
@@ -148,19 +147,7 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
   AddAttribute(name, text);
 }
 
-void XmlWriter::WriteDocument(std::string* out) const {
+void XmlWriter::Finish() const {
   if (broken_) throw std::bad_alloc();
   if (openCount_ != 0) throw kElementStillOpen;
-  document_.AppendTo(out);
-}
-
-bool XmlWriter::Finish(platform::FolderSync folderSync, platform::StoreResult* result) {
-  if (broken_) throw std::bad_alloc();
-  if (openCount_ != 0) throw kElementStillOpen;
-  std::vector<platform::ByteRange> content;
-  content.reserve(document_.Segments().size());
-  for (const std::string& segment : document_.Segments()) {
-    content.push_back({segment.data(), segment.size()});
-  }
-  return platform::StoreFileAtomically(fileName_.GetText(), content, folderSync, result);
 }

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicStore.h"
-#include "util/String.h"
-#include "xml/ByteSink.h"
 #include "xml/DocumentBuffer.h"
+#include "xml/DocumentSink.h"
+#include "xml/StagingBuffer.h"
 
 // Four integers written as one attribute, in this order.
 struct XmlRect {
@@ -19,32 +18,38 @@ struct XmlRect {
   int32_t bottom;
 };
 
-// Builds an XML document from top to bottom and stores it as one file.
+// Builds an XML document from top to bottom and hands its bytes to a
+// DocumentSink, which the caller implements to keep or store them.
 //
 // Every byte goes into the document as soon as it is known: a start tag
 // as it is begun, each attribute after it, a child's bytes after those. Of
 // an open element only its name is kept, for its end tag, and where its
 // start tag ends. Its start tag stays unfinished until a child comes, so an
 // element that ends without one gets an empty-element tag; an attribute
-// added after its children is inserted at the end of its start tag.
+// added after its children is inserted at the end of its start tag. So the
+// bytes of an open element may still change: the writer holds every byte of
+// a top-level node until the node ends, and then hands them to the sink, in
+// document order (a comment or a leaf at once, an element at the
+// EndElement that closes it). Bytes handed over never change, and none is
+// handed twice.
 //
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
 // element open (the document stays as it was), 2 when the document is
-// written or finished with an element still open (nothing is written or
-// stored). Memory exhaustion throws std::bad_alloc; the writer may then hold
-// part of a node and is good only for destroying: WriteDocument and Finish
-// throw std::bad_alloc again, writing and storing nothing. Texts are
+// finished with an element still open (the sink then has the top-level
+// nodes before that element, which are not the document). Memory
+// exhaustion throws std::bad_alloc, and what the sink throws passes
+// through; the writer may then hold part of a node and is good only for
+// destroying: each later call that puts bytes, and Finish, throws
+// std::bad_alloc again and hands the sink nothing more. Texts are
 // NUL-terminated bytes; null counts as empty.
 //
-//   XmlWriter writer("out.xcf");
+//   XmlWriter writer(&sink);
 //   writer.BeginElement("root"); writer.AddIntAttribute("n", 1); writer.EndElement();
-//   if (!writer.Finish()) ... the file was not stored ...
-//
-// Only Finish stores anything: a writer destroyed unfinished (for example
-// while an error unwinds) leaves the output file as it was.
+//   writer.Finish();  // returns only when the sink holds the whole document
 class XmlWriter {
  public:
-  explicit XmlWriter(const char* fileName);
+  // `sink` must outlive the writer.
+  explicit XmlWriter(DocumentSink* sink) : sink_(sink) {}
   XmlWriter(const XmlWriter&) = delete;
   XmlWriter& operator=(const XmlWriter&) = delete;
 
@@ -70,47 +75,40 @@ class XmlWriter {
   // The one byte; a zero byte gives the empty value.
   void AddCharAttribute(const char* name, char value);
 
-  // Appends the document's bytes to `out`: every top-level node in order,
-  // each line feed stored as CR LF. Throws 2 when an element is open.
-  void WriteDocument(std::string* out) const;
-
-  // Stores the document atomically as the output file (see
-  // StoreFileAtomically), its name taken relative to the current directory
-  // of this moment. Throws 2 when an element is open, leaving the file
-  // as it was; otherwise true exactly when the whole document is durable,
-  // or with FolderSync::kByCaller stored and durable once the caller synced
-  // its folder. `*result` (when given) tells how storing went.
-  bool Finish(platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
-              platform::StoreResult* result = nullptr);
+  // Ends the document, whose every byte the sink then has: every top-level
+  // node in order, each line feed stored as CR LF. Throws 2 when an element
+  // is open, std::bad_alloc when the writer is good only for destroying.
+  void Finish() const;
 
  private:
   // An element begun and not yet ended.
   struct OpenElement {
     std::string name;
     // Once its first child has finished its start tag: where the next
-    // attribute goes in document_, before that tag's ">".
+    // attribute goes in held_, before that tag's ">".
     size_t attributesEnd = 0;
   };
 
-  // Runs `put`, which puts bytes into the document; when it throws, the
-  // document may hold part of them, and the writer is marked broken.
+  // Runs `put`, which puts bytes into the document, unless the writer is
+  // broken (then throws std::bad_alloc); when `put` throws, the document
+  // may hold part of its bytes, and the writer is marked broken.
   template <typename Put>
-  void Putting(Put put);
+  void PutOrMarkBroken(Put put);
 
   OpenElement& Innermost();
   // Before a child of the innermost open element: finishes that element's
   // start tag, if it is still open to attributes at the document's end.
   void FinishStartTag();
-  // After a node: all bytes go to document_ once no element is open.
-  void FlushAtTopLevel();
+  // After a node: once no element is open, the held bytes go to the sink.
+  void HandOverAtTopLevel();
 
-  String fileName_;
-  // The bytes of every node placed so far, the start tags of the open
-  // elements included: those in document_ followed by those sink_ still
-  // holds, which it flushes whenever no element is open and before an
-  // insertion.
-  DocumentBuffer document_;
-  ByteSink sink_{&document_};
+  DocumentSink* sink_;
+  // The bytes not yet handed to sink_: those of the top-level node being
+  // placed, the start tags of the open elements included. They are those
+  // in held_ followed by those staged_ still holds, which it flushes before
+  // an insertion and before handing them over.
+  DocumentBuffer held_;
+  StagingBuffer staged_{&held_};
   // The first openCount_ are the open elements, outermost first; their
   // number is the depth of the next node placed. Records past them are
   // kept for the next elements, so that their texts' room is reused.
@@ -119,8 +117,8 @@ class XmlWriter {
   // Whether the innermost open element has no child yet, so that its start
   // tag is the last bytes of the document, still without its end.
   bool startTagOpen_ = false;
-  // Whether a call ran out of memory part way: the document may then hold
-  // part of a node, so it is never written or stored.
+  // Whether a call threw part way: held_ may then hold part of a node, so
+  // nothing more goes to the sink.
   bool broken_ = false;
 };
 

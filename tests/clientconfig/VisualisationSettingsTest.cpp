@@ -3,6 +3,7 @@
 #include <string>
 
 #include "clientconfig/VisualisationSettings.h"
+#include "contract/ConverterContract.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
@@ -16,10 +17,8 @@ constexpr char kBlockFile[] = "block.bin";
 // The element `record` writes, standing alone at top level.
 template <typename Record>
 std::string Element(const Record& record) {
-  XmlWriter writer("unused.xcf");
-  record.WriteXml(&writer);
   std::string out;
-  writer.WriteDocument(&out);
+  EXPECT_TRUE(BuildDocumentBytes([&](XmlWriter* writer) { record.WriteXml(writer); }, &out));
   return out;
 }
 

@@ -29,11 +29,13 @@ TEST(ConverterContractTest, OutputNameReplacesEveryCfg) {
 }
 
 TEST(ConverterContractTest, DocumentBeginning) {
-  XmlWriter writer("unused.xcf");
-  BeginDocument(&writer, "Root");
-  writer.EndElement();
   std::string document;
-  writer.WriteDocument(&document);
+  ASSERT_TRUE(BuildDocumentBytes(
+      [](XmlWriter* writer) {
+        BeginDocument(writer, "Root");
+        writer->EndElement();
+      },
+      &document));
   EXPECT_EQ(document,
             "<!-- This is a generated configuration file. -->\r\n"
             "<!-- DO NOT EDIT! -->\r\n"

@@ -27,11 +27,15 @@ bool StandInConverter::SaveXml(const char* name, platform::FolderSync folderSync
   try {
     String output;
     if (!MakeOutputName(name, &output)) return false;
-    XmlWriter writer(output.GetText());
-    BeginDocument(&writer, "StandIn");
-    writer.AddAttribute("text", text_.GetText());
-    writer.EndElement();
-    return writer.Finish(folderSync, stored);
+    GatheredDocument document;
+    WriteDocument(
+        [this](XmlWriter* writer) {
+          BeginDocument(writer, "StandIn");
+          writer->AddAttribute("text", text_.GetText());
+          writer->EndElement();
+        },
+        &document);
+    return document.Store(output.GetText(), folderSync, stored);
   } catch (...) {
     return false;
   }

@@ -22,9 +22,9 @@ void AppendLines(DocumentBuffer* buffer, std::string* model, size_t size) {
 }
 
 std::string Bytes(const DocumentBuffer& buffer) {
-  std::string out = "kept:";
-  buffer.AppendTo(&out);
-  return out.substr(5);
+  std::string out;
+  for (const std::string& segment : buffer.Segments()) out += segment;
+  return out;
 }
 
 // Insertions before the first byte, inside the first segment, at and

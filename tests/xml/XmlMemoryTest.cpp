@@ -1,5 +1,5 @@
-// Memory running out at every allocation in turn of building and storing a
-// document, once alone and once for good. The sanitizer build checks that
+// Memory running out at every allocation in turn of building a document
+// and handing it over, once alone and once for good. The sanitizer build checks that
 // nothing is corrupted or leaks.
 
 #include <gtest/gtest.h>
@@ -7,16 +7,13 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "support/AllocationSweep.h"
-#include "support/TempFolder.h"
+#include "support/CollectingSink.h"
 #include "xml/DocumentBuffer.h"
 #include "xml/XmlWriter.h"
 
 namespace {
-
-using Names = std::vector<std::string>;
 
 // Longer than the writer gathers before handing bytes on, and than one
 // piece of its storage.
@@ -59,46 +56,38 @@ const std::string& Expected() {
 }
 
 // A writer that ran out of memory while building holds part of a document:
-// its caller may still try to store it, which must leave the older file and
-// no temporary, and WriteDocument must give no bytes. A failure while
-// storing leaves the older file or the whole document.
-TEST(XmlMemoryTest, WriterThatRanOutOfMemoryNeverStoresPartOfADocument) {
-  const TempFolder folder;
+// Finish must throw again, and the sink must have had only bytes of the
+// document, in order, never the part of a node. A failure while the sink
+// takes the bytes is the writer's failure too.
+TEST(XmlMemoryTest, WriterThatRanOutOfMemoryNeverHandsOverPartOfANode) {
+  std::optional<CollectingSink> sink;
   std::optional<XmlWriter> writer;
-  bool buildFailed = false;
-  bool stored = false;
+  bool failed = false;
   const SweptPoints swept = SweepAllocationFailures({
       [&] {
-        WriteFile("out.xcf", "old");
-        writer.emplace("out.xcf");
-        buildFailed = false;
-        stored = false;
+        sink.emplace();
+        writer.emplace(&*sink);
+        failed = false;
       },
       [&] {
         try {
           BuildDocument(&*writer);
+          writer->Finish();
         } catch (const std::bad_alloc&) {
-          buildFailed = true;
-        }
-        try {
-          stored = writer->Finish();
-        } catch (const std::bad_alloc&) {
-        } catch (int) {  // an element left open by the failed call
+          failed = true;
         }
       },
       [&](const SweepRun& run) {
-        EXPECT_EQ(ListFolder("."), Names{"out.xcf"});
-        const std::optional<std::string> file = ReadFile("out.xcf");
-        if (buildFailed) {
-          EXPECT_EQ(file, "old");
-          EXPECT_FALSE(stored);
-          std::string bytes;
-          EXPECT_ANY_THROW(writer->WriteDocument(&bytes));
-          EXPECT_TRUE(bytes.empty());
+        const std::string& bytes = sink->bytes();
+        if (failed) {
+          EXPECT_TRUE(run.failed);
+          EXPECT_TRUE(Expected().compare(0, bytes.size(), bytes) == 0);
+          const size_t handedOver = bytes.size();
+          EXPECT_THROW(writer->Finish(), std::bad_alloc);
+          EXPECT_THROW(writer->AddComment("more"), std::bad_alloc);
+          EXPECT_EQ(bytes.size(), handedOver);
         } else {
-          EXPECT_TRUE(file == "old" || file == Expected());
-          EXPECT_EQ(stored, file == Expected());
-          EXPECT_TRUE(stored || run.failed);
+          EXPECT_TRUE(bytes == Expected());
         }
         writer.reset();
       },
@@ -135,7 +124,7 @@ TEST(XmlMemoryTest, DocumentBufferKeepsItsBytesWhenMemoryRunsOut) {
         buffer->Insert(buffer->Size(), "end");
         model += "end";
         std::string bytes;
-        buffer->AppendTo(&bytes);
+        for (const std::string& segment : buffer->Segments()) bytes += segment;
         EXPECT_TRUE(bytes == model);
       },
   });

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
-#include <vector>
 
-#include "support/FaultyPlatform.h"
-#include "support/TempFolder.h"
+#include "support/CollectingSink.h"
 #include "support/XmlLint.h"
 #include "xml/XmlWriter.h"
 
 namespace {
 
-std::string Document(const XmlWriter& writer) {
-  std::string out;
-  writer.WriteDocument(&out);
-  return out;
-}
+// A writer `w` whose bytes go to `sink`.
+class XmlWriterTest : public ::testing::Test {
+ protected:
+  // Finishes the document and returns what the sink got.
+  std::string Document() {
+    w.Finish();
+    return sink.bytes();
+  }
+
+  CollectingSink sink;
+  XmlWriter w{&sink};
+};
 
 // Expects `call` to throw the integer `code`.
 template <typename Call>
@@ -27,8 +33,7 @@ void ExpectCode(int code, Call call) {
   }
 }
 
-TEST(XmlWriterTest, WorkedExample) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, WorkedExample) {
   w.AddComment("generated file");
   w.BeginElement("settings");
   w.AddAttribute("version", "1.00");
@@ -45,7 +50,7 @@ TEST(XmlWriterTest, WorkedExample) {
   w.EndElement();
   w.EndElement();
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<!-- generated file -->\r\n"
             "<settings version=\"1.00\">\r\n"
             " <window x=\"-5\" title=\"a&lt;b &amp; &apos;c&apos;\"/>\r\n"
@@ -58,9 +63,8 @@ TEST(XmlWriterTest, WorkedExample) {
             "</settings>\r\n");
 }
 
-TEST(XmlWriterTest, EscapedDocumentIsWellFormed) {
+TEST_F(XmlWriterTest, EscapedDocumentIsWellFormed) {
   if (!kXmlLintRuns) GTEST_SKIP() << "xmllint does not run from Windows programs";
-  XmlWriter w("unused.xcf");
   w.AddComment("header");
   w.BeginElement("root");
   w.AddAttribute("all", "&<>\"' \xc3\xa9\t\n");
@@ -68,12 +72,11 @@ TEST(XmlWriterTest, EscapedDocumentIsWellFormed) {
   w.AddComment("inner");
   w.EndElement();
   std::string complaints;
-  EXPECT_TRUE(IsWellFormedXml(Document(w), &complaints)) << complaints;
+  EXPECT_TRUE(IsWellFormedXml(Document(), &complaints)) << complaints;
   EXPECT_FALSE(IsWellFormedXml("<a><b></a>", &complaints));  // the parser does reject
 }
 
-TEST(XmlWriterTest, EscapingAndLineFeeds) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, EscapingAndLineFeeds) {
   w.AddComment("a < b & \"c\"\nnext");  // comments are not escaped
   w.BeginElement("e");
   w.AddAttribute("all", "&<>\"'");
@@ -82,7 +85,7 @@ TEST(XmlWriterTest, EscapingAndLineFeeds) {
   w.AddAttribute("lines", "one\ntwo\r\n");
   w.AddElement("t", "x&<>\"'\ny");
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<!-- a < b & \"c\"\r\nnext -->\r\n"
             "<e all=\"&amp;&lt;&gt;&quot;&apos;\" ref=\"&amp;lt;\" empty=\"\" "
             "lines=\"one\r\ntwo\r\r\n\">\r\n"
@@ -92,21 +95,19 @@ TEST(XmlWriterTest, EscapingAndLineFeeds) {
 
 // Names are not escaped; only their line feeds become CR LF, in start,
 // end and leaf tags and in attribute names alike.
-TEST(XmlWriterTest, NamesKeepTheirBytesButLineFeeds) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, NamesKeepTheirBytesButLineFeeds) {
   w.BeginElement("a\n&");
   w.AddAttribute("b\n<", "v");
   w.AddElement("c\n\n", "");
   w.AddIntAttribute("\nd", 5);  // after a child: goes into the start tag
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<a\r\n& b\r\n<=\"v\" \r\nd=\"5\">\r\n"
             " <c\r\n\r\n/>\r\n"
             "</a\r\n&>\r\n");
 }
 
-TEST(XmlWriterTest, TreeShape) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, TreeShape) {
   w.AddComment("one");
   w.AddComment("two");
   w.BeginElement("root");
@@ -115,7 +116,7 @@ TEST(XmlWriterTest, TreeShape) {
   w.AddAttribute("late", "1");  // after a child: still the start tag's
   w.EndElement();
   w.AddElement("second", "");  // a further top-level node
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<!-- one -->\r\n"
             "<!-- two -->\r\n"
             "<root late=\"1\">\r\n"
@@ -124,8 +125,7 @@ TEST(XmlWriterTest, TreeShape) {
             "<second/>\r\n");
 }
 
-TEST(XmlWriterTest, TypedAttributes) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, TypedAttributes) {
   w.BeginElement("e");
   w.AddIntAttribute("int", INT32_MIN);
   w.AddBoolAttribute("two", 2);
@@ -138,14 +138,13 @@ TEST(XmlWriterTest, TypedAttributes) {
   w.AddCharAttribute("nul", '\0');
   w.AddCharAttribute("quote", '"');
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<e int=\"-2147483648\" two=\"1\" zero=\"0\" colour=\"48,32,16\" "
             "rect=\"10,20,300,400\" negative=\"-1,-1,-1,-1\" double=\"1000000000000000.00\" "
             "char=\"A\" nul=\"\" quote=\"&quot;\"/>\r\n");
 }
 
-TEST(XmlWriterTest, ErrorOneWithoutAnOpenElement) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, ErrorOneWithoutAnOpenElement) {
   ExpectCode(1, [&] { w.AddAttribute("a", "b"); });
   ExpectCode(1, [&] { w.AddIntAttribute("a", 1); });
   ExpectCode(1, [&] { w.AddBoolAttribute("a", 1); });
@@ -158,55 +157,40 @@ TEST(XmlWriterTest, ErrorOneWithoutAnOpenElement) {
   w.EndElement();
   ExpectCode(1, [&] { w.EndElement(); });
   ExpectCode(1, [&] { w.AddAttribute("a", "b"); });
-  EXPECT_EQ(Document(w), "<root/>\r\n");  // the tree is unchanged and usable
+  EXPECT_EQ(Document(), "<root/>\r\n");  // the tree is unchanged and usable
 }
 
-TEST(XmlWriterTest, EmptyDocumentHasNoBytes) {
-  const XmlWriter w("unused.xcf");
-  EXPECT_EQ(Document(w), "");
-}
+TEST_F(XmlWriterTest, EmptyDocumentHasNoBytes) { EXPECT_EQ(Document(), ""); }
 
-TEST(XmlWriterTest, FinishStoresTheDocument) {
-  const TempFolder folder;
-  {
-    XmlWriter w("out.xcf");
-    w.BeginElement("root");
-    w.EndElement();
-    EXPECT_TRUE(w.Finish());
-  }
-  EXPECT_EQ(ReadFile("out.xcf"), "<root/>\r\n");
-  { const XmlWriter empty("empty.xcf"); }
-  EXPECT_FALSE(ReadFile("empty.xcf").has_value());  // never finished: nothing stored
-  {
-    XmlWriter w("empty.xcf");
-    EXPECT_TRUE(w.Finish());
-  }
-  EXPECT_EQ(ReadFile("empty.xcf"), "");
-}
-
-TEST(XmlWriterTest, FinishWithAnOpenElementThrowsTwoAndStoresNothing) {
-  const TempFolder folder;
-  WriteFile("out.xcf", "old");
-  XmlWriter w("out.xcf");
+// A top-level node reaches the sink once it ends, whole, and nothing
+// handed over changes afterwards: an element's bytes are held while a late
+// attribute may still go into its start tag.
+TEST_F(XmlWriterTest, TopLevelNodesReachTheSinkWhenTheyEnd) {
+  w.AddComment("one");
+  EXPECT_EQ(sink.bytes(), "<!-- one -->\r\n");
   w.BeginElement("root");
-  ExpectCode(2, [&] { w.Finish(); });
-  ExpectCode(2, [&] { Document(w); });
-  EXPECT_EQ(ReadFile("out.xcf"), "old");
-  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+  w.AddElement("leaf", "");
+  w.BeginElement("inner");
+  w.EndElement();
+  EXPECT_EQ(sink.bytes(), "<!-- one -->\r\n");
+  w.AddAttribute("late", "1");
+  w.EndElement();
+  const std::string root = "<root late=\"1\">\r\n <leaf/>\r\n <inner/>\r\n</root>\r\n";
+  EXPECT_EQ(sink.bytes(), "<!-- one -->\r\n" + root);
+  w.AddElement("after", "");
+  EXPECT_EQ(Document(), "<!-- one -->\r\n" + root + "<after/>\r\n");
 }
 
-TEST(XmlWriterTest, EscapingNeverEscapesItsOwnReferencesAgain) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, EscapingNeverEscapesItsOwnReferencesAgain) {
   w.BeginElement("e");
   w.AddAttribute("ref", "&amp;");
   w.AddAttribute("order", "<&>");
   w.AddAttribute("null", nullptr);
   w.EndElement();
-  EXPECT_EQ(Document(w), "<e ref=\"&amp;amp;\" order=\"&lt;&amp;&gt;\" null=\"\"/>\r\n");
+  EXPECT_EQ(Document(), "<e ref=\"&amp;amp;\" order=\"&lt;&amp;&gt;\" null=\"\"/>\r\n");
 }
 
-TEST(XmlWriterTest, StartTagAndItsFormAreDecidedWhenTheElementEnds) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, StartTagAndItsFormAreDecidedWhenTheElementEnds) {
   w.BeginElement("root");
   w.BeginElement("outer");
   w.BeginElement("inner");
@@ -223,7 +207,7 @@ TEST(XmlWriterTest, StartTagAndItsFormAreDecidedWhenTheElementEnds) {
   w.EndElement();
   w.AddAttribute("last", "2");
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<root last=\"2\">\r\n"
             " <outer late=\"after inner\">\r\n"
             "  <inner>\r\n"
@@ -240,8 +224,7 @@ TEST(XmlWriterTest, StartTagAndItsFormAreDecidedWhenTheElementEnds) {
 
 // A sibling begun after an element has ended starts with no attribute, no
 // name and no child of the one before it at its depth.
-TEST(XmlWriterTest, SiblingsShareNothing) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, SiblingsShareNothing) {
   w.BeginElement("root");
   w.BeginElement("first-with-a-long-name");
   w.AddAttribute("a", "1");
@@ -250,7 +233,7 @@ TEST(XmlWriterTest, SiblingsShareNothing) {
   w.BeginElement("s");
   w.EndElement();
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<root>\r\n"
             " <first-with-a-long-name a=\"1\">\r\n"
             "  <child/>\r\n"
@@ -259,24 +242,44 @@ TEST(XmlWriterTest, SiblingsShareNothing) {
             "</root>\r\n");
 }
 
-TEST(XmlWriterTest, ErrorTwoWhileNestedElementsAreOpenAndAfterOnlyTheInnerEnded) {
-  const TempFolder folder;
-  XmlWriter w("out.xcf");
+// Finishing with an element open throws 2 and hands over nothing of it;
+// the document can still be completed.
+TEST_F(XmlWriterTest, ErrorTwoWhileNestedElementsAreOpenAndAfterOnlyTheInnerEnded) {
   w.AddComment("top");
   w.BeginElement("root");
   w.BeginElement("inner");
-  ExpectCode(2, [&] { Document(w); });
+  ExpectCode(2, [&] { w.Finish(); });
   w.EndElement();
   ExpectCode(2, [&] { w.Finish(); });
-  EXPECT_TRUE(ListFolder(".").empty());
+  EXPECT_EQ(sink.bytes(), "<!-- top -->\r\n");
   w.EndElement();
-  EXPECT_TRUE(w.Finish());
-  EXPECT_EQ(ReadFile("out.xcf"), "<!-- top -->\r\n<root>\r\n <inner/>\r\n</root>\r\n");
+  EXPECT_EQ(Document(), "<!-- top -->\r\n<root>\r\n <inner/>\r\n</root>\r\n");
+}
+
+// What the sink throws passes through the writer, which then hands it
+// nothing more: every later call that puts bytes, and Finish, throws
+// std::bad_alloc.
+TEST_F(XmlWriterTest, ASinkThatThrowsLeavesTheWriterBroken) {
+  struct SinkFailure {};
+  struct FailingSink : DocumentSink {
+    void Write(const char*, size_t) override {
+      ++writes;
+      throw SinkFailure();
+    }
+    int writes = 0;
+  } failing;
+  XmlWriter writer(&failing);
+  writer.BeginElement("root");
+  EXPECT_THROW(writer.EndElement(), SinkFailure);
+  EXPECT_THROW(writer.AddComment("more"), std::bad_alloc);
+  EXPECT_THROW(writer.AddElement("more", ""), std::bad_alloc);
+  EXPECT_THROW(writer.BeginElement("more"), std::bad_alloc);
+  EXPECT_THROW(writer.Finish(), std::bad_alloc);
+  EXPECT_EQ(failing.writes, 1);
 }
 
 // Null texts count as empty wherever a text or name is taken.
-TEST(XmlWriterTest, NullTextsAreEmpty) {
-  XmlWriter w("unused.xcf");
+TEST_F(XmlWriterTest, NullTextsAreEmpty) {
   w.AddComment(nullptr);
   w.BeginElement(nullptr);
   w.AddAttribute(nullptr, nullptr);
@@ -284,7 +287,7 @@ TEST(XmlWriterTest, NullTextsAreEmpty) {
   w.AddElement(nullptr, "t");
   w.AddCharAttribute(nullptr, 'c');  // late, into the nameless start tag
   w.EndElement();
-  EXPECT_EQ(Document(w),
+  EXPECT_EQ(Document(),
             "<!--  -->\r\n"
             "< =\"\" =\"c\">\r\n"
             " <leaf/>\r\n"
@@ -294,9 +297,8 @@ TEST(XmlWriterTest, NullTextsAreEmpty) {
 
 // One space per level, also far deeper than the documents of the system
 // nest, with an attribute added late at every level on the way out.
-TEST(XmlWriterTest, DeepNestingIndentsOneSpacePerLevel) {
+TEST_F(XmlWriterTest, DeepNestingIndentsOneSpacePerLevel) {
   constexpr int kDepth = 70;
-  XmlWriter w("unused.xcf");
   std::string opening;
   std::string closing;
   for (int depth = 0; depth < kDepth; ++depth) {
@@ -309,16 +311,15 @@ TEST(XmlWriterTest, DeepNestingIndentsOneSpacePerLevel) {
     w.EndElement();
     closing += std::string(depth, ' ') + "</e>\r\n";
   }
-  EXPECT_TRUE(Document(w) == opening + std::string(kDepth, ' ') + "<leaf>x</leaf>\r\n" + closing);
+  EXPECT_TRUE(Document() == opening + std::string(kDepth, ' ') + "<leaf>x</leaf>\r\n" + closing);
 }
 
 // Names longer than the writer gathers before handing bytes on, with line
 // feeds in them, in start, end, empty-element and leaf tags and as
 // attribute names put early and late.
-TEST(XmlWriterTest, LongNamesKeepTheirPlace) {
+TEST_F(XmlWriterTest, LongNamesKeepTheirPlace) {
   const std::string name = std::string(5000, 'n') + "\n" + std::string(5000, 'm');
   const std::string written = std::string(5000, 'n') + "\r\n" + std::string(5000, 'm');
-  XmlWriter w("unused.xcf");
   w.BeginElement(name.c_str());
   w.AddAttribute(name.c_str(), "early");
   w.BeginElement(name.c_str());
@@ -326,15 +327,15 @@ TEST(XmlWriterTest, LongNamesKeepTheirPlace) {
   w.AddElement(name.c_str(), "t");
   w.AddAttribute(name.c_str(), "late");
   w.EndElement();
-  EXPECT_TRUE(Document(w) == "<" + written + " " + written + "=\"early\" " + written +
-                                 "=\"late\">\r\n <" + written + "/>\r\n <" + written + ">t</" +
-                                 written + ">\r\n</" + written + ">\r\n");
+  EXPECT_TRUE(Document() == "<" + written + " " + written + "=\"early\" " + written +
+                                "=\"late\">\r\n <" + written + "/>\r\n <" + written + ">t</" +
+                                written + ">\r\n</" + written + ">\r\n");
 }
 
 // Texts far longer than the few kilobytes the writer gathers before
 // handing them on, put early and late in a start tag and as a leaf's text,
 // keep every byte in its place and order.
-TEST(XmlWriterTest, LongTextsKeepTheirPlace) {
+TEST_F(XmlWriterTest, LongTextsKeepTheirPlace) {
   const std::string plain(10000, 'p');
   std::string mixed;
   std::string mixedEscaped;
@@ -345,27 +346,26 @@ TEST(XmlWriterTest, LongTextsKeepTheirPlace) {
   for (const size_t lateSize : {size_t{3}, size_t{5000}, size_t{3} << 20}) {
     SCOPED_TRACE(lateSize);
     const std::string late(lateSize, 'l');
-    XmlWriter w("unused.xcf");
-    w.BeginElement("root");
-    w.AddAttribute("early", plain.c_str());
-    w.AddElement("leaf", mixed.c_str());
-    w.AddComment(plain.c_str());
-    w.AddAttribute("late", late.c_str());
-    w.AddIntAttribute("n", -7);
-    w.EndElement();
-    EXPECT_TRUE(Document(w) == "<root early=\"" + plain + "\" late=\"" + late +
-                                   "\" n=\"-7\">\r\n <leaf>" + mixedEscaped +
-                                   "</leaf>\r\n <!-- " + plain + " -->\r\n</root>\r\n");
+    CollectingSink collected;
+    XmlWriter writer(&collected);
+    writer.BeginElement("root");
+    writer.AddAttribute("early", plain.c_str());
+    writer.AddElement("leaf", mixed.c_str());
+    writer.AddComment(plain.c_str());
+    writer.AddAttribute("late", late.c_str());
+    writer.AddIntAttribute("n", -7);
+    writer.EndElement();
+    writer.Finish();
+    EXPECT_TRUE(collected.bytes() == "<root early=\"" + plain + "\" late=\"" + late +
+                                         "\" n=\"-7\">\r\n <leaf>" + mixedEscaped +
+                                         "</leaf>\r\n <!-- " + plain + " -->\r\n</root>\r\n");
   }
 }
 
 // A document of several megabytes, whose elements' children begin in one
 // piece of the writer's storage and end in a later one: every start tag,
-// late attributes included, lands before its children, and the stored file
-// holds the same bytes as WriteDocument.
-TEST(XmlWriterTest, LargeDocumentKeepsEveryStartTagInItsPlace) {
-  const TempFolder folder;
-  XmlWriter w("out.xcf");
+// late attributes included, lands before its children.
+TEST_F(XmlWriterTest, LargeDocumentKeepsEveryStartTagInItsPlace) {
   std::string expected = "<root version=\"1\">\r\n";
   w.BeginElement("root");
   w.AddAttribute("version", "1");
@@ -388,41 +388,7 @@ TEST(XmlWriterTest, LargeDocumentKeepsEveryStartTagInItsPlace) {
                    "<root version=\"1\" late=\"&amp;\"");
   expected += "</root>\r\n";
   ASSERT_GT(expected.size(), size_t{2} << 20);  // larger than two pieces of storage
-  EXPECT_TRUE(Document(w) == expected);
-  EXPECT_TRUE(w.Finish());
-  EXPECT_TRUE(ReadFile("out.xcf") == expected);
-  EXPECT_TRUE(Document(w) == expected);  // finishing changed nothing
-}
-
-// A document of several pieces of storage goes to the file piece by piece:
-// whichever step of storing it fails, a write in a later piece included,
-// the old file stays (the new one only when just the folder sync failed)
-// and no temporary is left.
-TEST(XmlWriterTest, FinishFailingAtAnyStepOfALargeDocumentKeepsTheOldFile) {
-  const TempFolder folder;
-  XmlWriter w("out.xcf");
-  w.BeginElement("root");
-  for (int i = 0; i < 100000; ++i) w.AddElement("item", "a line of some thirty bytes");
-  w.EndElement();
-  const std::string document = Document(w);
-  int operations = 0;
-  {
-    FaultyPlatform counted(FaultyPlatform::Fault::kNone);
-    ASSERT_TRUE(w.Finish());
-    operations = counted.operations();
-  }
-  int failedWrites = 0;
-  for (int nth = 1; nth <= operations; ++nth) {
-    WriteFile("out.xcf", "old");
-    FaultyPlatform faulty(FaultyPlatform::Fault::kOperationErrorOnce, nth);
-    EXPECT_FALSE(w.Finish()) << nth;
-    SCOPED_TRACE(faulty.nthOperation());
-    if (faulty.nthOperation() == "write") ++failedWrites;
-    const bool renamed = faulty.nthOperation() == "syncdir";
-    EXPECT_TRUE(ReadFile("out.xcf") == (renamed ? document : "old"));
-    EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
-  }
-  EXPECT_GE(failedWrites, 3);  // the document spans three pieces at least
+  EXPECT_TRUE(Document() == expected);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "xml/ByteSink.h"
+#include "xml/StagingBuffer.h"
 
-void ByteSink::Flush() {
+void StagingBuffer::Flush() {
   if (stagedSize_ == 0) return;
   out_->Tail()->append(staged_, stagedSize_);
   stagedSize_ = 0;
 }
 
-void ByteSink::PutLarge(const char* bytes, size_t size) {
+void StagingBuffer::PutLarge(const char* bytes, size_t size) {
   Flush();
   if (size > sizeof staged_) {
     out_->Tail()->append(bytes, size);

@@ -1,5 +1,5 @@
-#ifndef CFG2XCF_XML_BYTESINK_H_
-#define CFG2XCF_XML_BYTESINK_H_
+#ifndef CFG2XCF_XML_STAGINGBUFFER_H_
+#define CFG2XCF_XML_STAGINGBUFFER_H_
 
 #include <cstddef>
 #include <cstring>
@@ -8,17 +8,18 @@
 
 // Gathers bytes in a small array and appends them to a document buffer a
 // few kilobytes at a time: a document is made of many short pieces, and an
-// append to the buffer costs more than copying a few bytes. The buffer
-// holds the bytes put so far only after Flush; until then Size() counts
-// them. A sink destroyed unflushed drops what it holds.
+// append to the document buffer costs more than copying a few bytes. The
+// document buffer holds the bytes put so far only after Flush; until then
+// Size() counts them. A staging buffer destroyed unflushed drops what it
+// holds.
 //
-// Put and Flush throw std::bad_alloc when memory runs out; the sink is
-// then good only for destroying.
-class ByteSink {
+// Put and Flush throw std::bad_alloc when memory runs out; the staging
+// buffer is then good only for destroying.
+class StagingBuffer {
  public:
-  explicit ByteSink(DocumentBuffer* out) : out_(out) {}
-  ByteSink(const ByteSink&) = delete;
-  ByteSink& operator=(const ByteSink&) = delete;
+  explicit StagingBuffer(DocumentBuffer* out) : out_(out) {}
+  StagingBuffer(const StagingBuffer&) = delete;
+  StagingBuffer& operator=(const StagingBuffer&) = delete;
 
   void Put(const char* bytes, size_t size) {
     if (size > sizeof staged_ - stagedSize_) {
@@ -50,4 +51,4 @@ class ByteSink {
   size_t stagedSize_ = 0;
 };
 
-#endif  // CFG2XCF_XML_BYTESINK_H_
+#endif  // CFG2XCF_XML_STAGINGBUFFER_H_

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contract/ConverterContract.h"
+#include "contract/DocumentSinks.h"
+#include "support/FaultyPlatform.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A document of several of the writer's segments, so that the writer hands
+// it over, and the file takes it, piece by piece.
+void AddLargeDocument(XmlWriter* writer) {
+  writer->BeginElement("root");
+  for (int i = 0; i < 100000; ++i) writer->AddElement("item", "a line of some thirty bytes");
+  writer->EndElement();
+}
+
+// The gathered pieces are stored in order as one file, the bytes
+// BuildDocumentBytes makes; whichever step of storing fails, a write in a
+// later piece included, the old file stays (the new one only when just the
+// folder sync failed) and no temporary is left.
+TEST(DocumentSinksTest, GatheredDocumentIsStoredWholeOrNotAtAll) {
+  const TempFolder folder;
+  std::string expected;
+  ASSERT_TRUE(BuildDocumentBytes(AddLargeDocument, &expected));
+  GatheredDocument document;
+  WriteDocument(AddLargeDocument, &document);
+  int operations = 0;
+  {
+    FaultyPlatform counted(FaultyPlatform::Fault::kNone);
+    ASSERT_TRUE(document.Store("out.xcf", platform::FolderSync::kAfterRename, nullptr));
+    operations = counted.operations();
+  }
+  EXPECT_TRUE(ReadFile("out.xcf") == expected);
+  int failedWrites = 0;
+  for (int nth = 1; nth <= operations; ++nth) {
+    WriteFile("out.xcf", "old");
+    FaultyPlatform faulty(FaultyPlatform::Fault::kOperationErrorOnce, nth);
+    EXPECT_FALSE(document.Store("out.xcf", platform::FolderSync::kAfterRename, nullptr)) << nth;
+    SCOPED_TRACE(faulty.nthOperation());
+    if (faulty.nthOperation() == "write") ++failedWrites;
+    const bool renamed = faulty.nthOperation() == "syncdir";
+    EXPECT_TRUE(ReadFile("out.xcf") == (renamed ? expected : "old"));
+    EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+  }
+  EXPECT_GE(failedWrites, 3);  // the document spans three pieces at least
+}
+
+}  // namespace
