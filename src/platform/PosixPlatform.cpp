@@ -393,8 +393,10 @@ class PosixPlatform final : public Platform {
   // Renames `from` to `to` only where no entry has the name `to`: as
   // RenameNoReplace, but falling back to a plain rename once `to` is found
   // free. Unlike removing `from` after a link, the rename takes the file
-  // `from` names as one step, so `from` may be a name others save under;
-  // `to` must be a name no other program makes, such as an aside name.
+  // `from` names as one step, so `from` may be a name others save under,
+  // and it leaves the file's link count, which its ChangeWatch would take
+  // for a change; `to` must be a name no other program makes, such as an
+  // aside name.
   static bool MoveAside(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     return (errno == EINVAL || errno == ENOSYS) && RenameIfFree(from, to);

@@ -342,17 +342,21 @@ bool IsFileWork(const SystemCall& call) {
 
 // Each call of the delete phase failing in turn (EIO; the moves aside also
 // with EINVAL and ENOSYS, as on a file system or kernel without
-// RENAME_NOREPLACE, where a plain rename takes over) loses no settings
-// file: each is under its name, converted, or aside with its document
-// stored; and a rerun leaves the converted folder with nothing aside. A
-// move aside that falls back to the plain rename still converts.
+// RENAME_NOREPLACE, where a plain rename takes over; the calls of the watch
+// for writes also with ENOSYS, EMFILE and ENOSPC, as without inotify or
+// with its limits reached) loses no settings file: each is under its name,
+// converted, or aside with its document stored; and a rerun leaves the
+// converted folder with nothing aside. A move aside that falls back to the
+// plain rename still converts, and so does a delete without its watch.
 TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
-  int failedRuns = 0, fellBack = 0;
+  int failedRuns = 0, fellBack = 0, unwatched = 0;
   for (const SystemCall& point : deletePhase_) {
     if (!IsFileWork(point)) continue;
     std::vector<int> errors = {EIO};
     const bool moveAside = point.name == "renameat2";
     if (moveAside) errors.insert(errors.end(), {EINVAL, ENOSYS});
+    const bool watch = point.name.rfind("inotify_", 0) == 0;
+    if (watch) errors.insert(errors.end(), {ENOSYS, EMFILE, ENOSPC});
     for (const int error : errors) {
       const std::string where = point.Describe() + " failing with errno " + std::to_string(error);
       WriteTree(run_, check_.legacy);
@@ -375,11 +379,18 @@ TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
         EXPECT_TRUE(after == check_.reference) << where << ": the plain rename did not take over";
         ++fellBack;
       }
+      if (watch) {
+        EXPECT_TRUE(after == check_.reference) << where << ": the delete needs its watch";
+        ++unwatched;
+      }
       ++failedRuns;
       RerunFinishes(check_.reference, where);
     }
   }
   EXPECT_EQ(fellBack, 8);  // the four moves aside, each with two errors
+  // The descriptor's making, each file's watch and its removal, each with
+  // four errors.
+  EXPECT_EQ(unwatched, 36);
   std::cout << "delete phase: " << deletePhase_.size() << " calls, " << failedRuns
             << " runs with a failing call" << std::endl;
 }
