@@ -131,7 +131,12 @@ class Platform {
   // elsewhere and renamed over it) is never deleted. On POSIX the file is
   // moved to `name` followed by kAsideSuffix for that step; a run
   // interrupted then leaves it there, for RecoverInterruptedRun to move
-  // back. A file whose name is too long for that is kept.
+  // back. A file whose name is too long for that is kept. A write in place
+  // that kept the size and set the modification time back is seen through
+  // the change time before the move and, on Linux, through inotify after
+  // it; where inotify cannot be had (no descriptor or watch to spare, a
+  // file system without it), such a write after the first check goes
+  // unseen.
   virtual bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) = 0;
 
   // Opens an existing regular file for reading without creating it and
@@ -182,7 +187,13 @@ class Platform {
   // Renames `from` over `to`, replacing a file or link there.
   virtual bool Rename(const char* from, const char* to) = 0;
   // Renames `from` to `to` only where no entry has the name `to`: false,
-  // changing nothing, when one has or the rename fails.
+  // changing nothing, when one has or the rename fails. Where the system
+  // has no such rename (POSIX), `to` is made a second name of the file,
+  // which fails when it is taken, and `from` removed after it: `from` must
+  // be a name no other program saves under (an aside name), as the removal
+  // takes whatever has that name then. When that removal fails, the file
+  // keeps both names, and the result is true. On a file system without
+  // hard links either, an entry made under `to` at that moment is replaced.
   virtual bool RenameNoReplace(const char* from, const char* to) = 0;
   // Makes the entry `path` durable in its folder (syncs the folder); a file
   // system that cannot sync a folder counts as synced. A folder that cannot

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -49,13 +50,66 @@ FileIdentity IdentityOf(const struct stat& info) {
 // Whether `moved`, the file a name referred to after its rename, is the
 // file `identity` describes, unchanged: the same file, size and
 // modification time. Not the change time, which the rename itself sets on
-// Linux file systems; the whole identity was checked right before the move.
+// Linux file systems; the whole identity was checked right before the move,
+// and a write after that check shows to the file's ChangeWatch.
 bool IsUnchangedAfterMove(const struct stat& moved, const FileIdentity& identity) {
   const FileIdentity now = IdentityOf(moved);
   return now.volume == identity.volume && now.index == identity.index &&
          now.size == identity.size && now.modifiedSeconds == identity.modifiedSeconds &&
          now.modifiedNanoseconds == identity.modifiedNanoseconds;
 }
+
+// The writes to one file, watched with inotify from the watch's creation
+// until its destruction: a write, a truncation, a change of attributes
+// (times set back among them) or the close of a descriptor opened for
+// writing. A rename of the file raises none of them (only IN_MOVE_SELF,
+// which is not asked for); a new or removed hard link changes its link
+// count, which raises IN_ATTRIB. Where no watch can be had (no inotify, the
+// watch limit reached, a file system without it) it sees nothing.
+class ChangeWatch {
+ public:
+  // Watches the file `name` refers to, following a link as stat does.
+  // `notifier` is an inotify descriptor, non-blocking, or -1 for none.
+  ChangeWatch(int notifier, const char* name)
+      : notifier_(notifier),
+        watch_(notifier < 0
+                   ? -1
+                   : inotify_add_watch(notifier, name, IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE)) {}
+  // The watch may be gone already (the file's last name removed, IN_IGNORED):
+  // the removal then fails, which changes nothing.
+  ~ChangeWatch() {
+    if (watch_ >= 0) inotify_rm_watch(notifier_, watch_);
+  }
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+  // Whether the file may have been written since the watch began: an event
+  // of this watch is queued, the queue overflowed, or it cannot be read.
+  // Reads the queued events without waiting; those of earlier watches of
+  // the same descriptor are passed over.
+  bool SawChange() const {
+    if (watch_ < 0) return false;
+    // An event on a file carries no name; a larger one (of a folder) fits too.
+    constexpr size_t kLargestEvent = sizeof(inotify_event) + NAME_MAX + 1;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(notifier_, buffer, sizeof buffer);
+      if (got < 0) return errno != EAGAIN;
+      for (size_t at = 0; at < static_cast<size_t>(got);) {
+        inotify_event event;
+        std::memcpy(&event, buffer + at, sizeof event);
+        if (event.wd == watch_ || (event.mask & IN_Q_OVERFLOW) != 0) return true;
+        at += sizeof event + event.len;
+      }
+      // Room for one more event of any size was left: the queue was empty.
+      if (static_cast<size_t>(got) + kLargestEvent <= sizeof buffer) return false;
+    }
+  }
+
+ private:
+  int notifier_;
+  int watch_;  // -1: none could be had
+};
 
 // Makes the file system holding the open file `fd` durable as a whole.
 bool SyncFileSystemOf(int fd) {
@@ -156,8 +210,12 @@ class PosixPlatform final : public Platform {
   // after the check is either the one moved aside, then found changed and
   // moved back, or it came after the move and is never touched. When the
   // move back finds the name taken by a newer file still, the moved file
-  // stays aside for the next run (see RecoverInterruptedRun).
+  // stays aside for the next run (see RecoverInterruptedRun). A write in
+  // place from the first check to the second, which the second cannot see
+  // when it kept the size and set the modification time back, shows to the
+  // file's ChangeWatch, which is asked after the second check.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
+    const ChangeWatch watch(Notifier(), name);
     struct stat info;
     if (stat(name, &info) != 0 || !S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) {
       return false;
@@ -165,11 +223,11 @@ class PosixPlatform final : public Platform {
     char aside[PATH_MAX + sizeof kAsideSuffix];
     if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
             static_cast<int>(sizeof aside) ||
-        !RenameNoReplace(name, aside)) {
+        !MoveAside(name, aside)) {
       return false;  // ENAMETOOLONG among others: the file stays
     }
     if (stat(aside, &info) == 0 && S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
-        unlink(aside) == 0) {
+        !watch.SawChange() && unlink(aside) == 0) {
       return true;
     }
     RenameNoReplace(aside, name);
@@ -289,14 +347,22 @@ class PosixPlatform final : public Platform {
   bool Rename(const char* from, const char* to) override { return rename(from, to) == 0; }
 
   // A file system without RENAME_NOREPLACE (EINVAL), or a kernel without
-  // renameat2 (ENOSYS), gets a plain rename once `to` is found free: only
-  // an entry made in between would then be replaced.
+  // renameat2 (ENOSYS), gets `to` made a link to the file, which fails
+  // when the name is taken, whenever it was taken, and then `from`
+  // removed; a file system without hard links (EPERM) or a file with too
+  // many (EMLINK) gets a plain rename once `to` is found free, which would
+  // replace an entry made in between. Between the link and the removal
+  // both names hold the file; where the removal fails, both stay, and the
+  // result is true: the file has the name `to`.
   bool RenameNoReplace(const char* from, const char* to) override {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    struct stat taken;
-    if (lstat(to, &taken) == 0 || errno != ENOENT) return false;
-    return rename(from, to) == 0;
+    if (linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
+      unlink(from);
+      return true;
+    }
+    if (errno != EPERM && errno != EMLINK) return false;
+    return RenameIfFree(from, to);
   }
 
   bool SyncDirectoryOf(const char* path) override {
@@ -314,6 +380,36 @@ class PosixPlatform final : public Platform {
   }
 
  private:
+  // The inotify descriptor of the platform's life, made on first use;
+  // -1 where none can be had.
+  int Notifier() {
+    if (!notifierTried_) {
+      notifier_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      notifierTried_ = true;
+    }
+    return notifier_;
+  }
+
+  // Renames `from` to `to` only where no entry has the name `to`: as
+  // RenameNoReplace, but falling back to a plain rename once `to` is found
+  // free. Unlike removing `from` after a link, the rename takes the file
+  // `from` names as one step, so `from` may be a name others save under,
+  // and it leaves the file's link count, which its ChangeWatch would take
+  // for a change; `to` must be a name no other program makes, such as an
+  // aside name.
+  static bool MoveAside(const char* from, const char* to) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+    return (errno == EINVAL || errno == ENOSYS) && RenameIfFree(from, to);
+  }
+
+  // A plain rename of `from` to `to` once no entry is found with the name
+  // `to`.
+  static bool RenameIfFree(const char* from, const char* to) {
+    struct stat taken;
+    if (lstat(to, &taken) == 0 || errno != ENOENT) return false;
+    return rename(from, to) == 0;
+  }
+
   // A folder that may be written but not read cannot be opened for its
   // sync; syncing the whole file system through the file itself makes its
   // entry durable all the same.
@@ -325,6 +421,9 @@ class PosixPlatform final : public Platform {
     close(fd);
     return synced;
   }
+
+  bool notifierTried_ = false;
+  int notifier_ = -1;
 };
 
 }  // namespace

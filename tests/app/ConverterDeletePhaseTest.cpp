@@ -7,13 +7,18 @@
 // calls of the pass, and each further run stops at one of them, where the
 // test saves a file or makes the call fail with an error. The delete phase
 // of a folder is every call after its last document's rename: the folder
-// sync, each legacy file's check, move aside, check of the moved name and
-// delete, and the sync that makes the deletes durable. The work is bounded
-// by the calls of that phase in a client folder with three presets.
+// sync, each legacy file's watch, check, move aside, check of the moved
+// name, reading of the watch and delete, and the sync that makes the
+// deletes durable. The saves are also made on systems that lack the
+// no-replace rename, or hard links as well, where the moves aside and back
+// take other calls. The work is bounded by the calls of that phase in a
+// client folder with three presets.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +67,31 @@ struct LegacyFile {
 const LegacyFile kClientConfig{"jarvui.cfg", "jarvui.cfg"};
 const LegacyFile kPreset{"userpresets/evening.cfg", "evening.cfg"};
 
+// A kernel and file system as far as the moves aside and back differ on
+// them: what they lack.
+struct System {
+  const char* name;
+  std::vector<LackedCall> lacked;
+};
+
+const System kNative{"native", {}};
+const System kWithoutNoReplace{"without RENAME_NOREPLACE", {{SYS_renameat2, EINVAL}}};
+const System kWithoutLinks{"without RENAME_NOREPLACE and hard links",
+                           {{SYS_renameat2, EINVAL}, {SYS_linkat, EPERM}}};
+
+// The calls of `file`'s delete in `phase`: from the first that names it or
+// its aside name through the last.
+std::vector<SystemCall> CallsOfTheDelete(const std::vector<SystemCall>& phase,
+                                         const LegacyFile& file) {
+  const auto names = [&file](const SystemCall& call) {
+    return call.path == file.name || call.path == AsideName(file.name);
+  };
+  const auto first = std::find_if(phase.begin(), phase.end(), names);
+  const auto last = std::find_if(phase.rbegin(), phase.rend(), names);
+  if (first == phase.end()) return {};
+  return std::vector<SystemCall>(first, last.base());
+}
+
 class ConverterDeletePhaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,16 +109,23 @@ class ConverterDeletePhaseTest : public ::testing::Test {
     ASSERT_EQ(check_.reference.size(), check_.legacy.size());
     ASSERT_EQ(check_.reference.count("userpresets/evening.xcf"), 1u);
 
-    // The calls of a traced run over the old folder.
+    CountDeletePhase(kNative, &deletePhase_);
+  }
+
+  // The calls of the delete phase of a traced run over the old folder on
+  // `system`, which converts as a plain run.
+  void CountDeletePhase(const System& system, std::vector<SystemCall>* phase) {
     WriteTree(run_, check_.legacy);
     ChildRun counting;
     counting.traced = true;
     counting.keepCalls = true;
+    counting.lacked = system.lacked;
     const ChildResult counted = Run(counting);
-    ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
-    ASSERT_TRUE(ReadTree(run_) == check_.reference) << "a traced run converts differently";
-    deletePhase_ = DeletePhase(counted.calls);
-    ASSERT_FALSE(deletePhase_.empty());
+    ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << system.name << counted.Describe();
+    ASSERT_TRUE(ReadTree(run_) == check_.reference)
+        << system.name << ": a traced run converts differently";
+    *phase = DeletePhase(counted.calls);
+    ASSERT_FALSE(phase->empty()) << system.name;
   }
 
   ChildResult Run(ChildRun how) {
@@ -115,15 +152,6 @@ class ConverterDeletePhaseTest : public ::testing::Test {
     return phase;
   }
 
-  // The calls of the delete phase that name `file`, or its aside name.
-  std::vector<SystemCall> CallsNaming(const LegacyFile& file) const {
-    std::vector<SystemCall> naming;
-    for (const SystemCall& call : deletePhase_) {
-      if (call.path == file.name || call.path == AsideName(file.name)) naming.push_back(call);
-    }
-    return naming;
-  }
-
   // The converter as the installer starts it, after a run stopped at
   // `point`: it ends with status 0, and the folder is `reference`.
   void RerunFinishes(const Tree& reference, const std::string& point) {
@@ -143,114 +171,202 @@ class ConverterDeletePhaseTest : public ::testing::Test {
   std::vector<SystemCall> deletePhase_;
 };
 
-// A new version of the file saved (written beside it and renamed over it)
-// while the converter waits at any call of that file's delete survives
-// under its name with its new bytes, and the next run converts it.
-TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
-  for (const LegacyFile& file : {kClientConfig, kPreset}) {
-    const std::vector<SystemCall> points = CallsNaming(file);
-    ASSERT_GE(points.size(), 2u) << file.name << ": its check and its delete at least";
-    const std::string saved = ClientFolder("new").at(file.path);
-    for (const SystemCall& point : points) {
-      const std::string where = file.path + " saved at " + point.Describe();
-      WriteTree(run_, check_.legacy);
-      ChildRun saving;
-      saving.traced = true;
-      saving.actAt = point.number;
-      saving.action = [&](const SystemCall&) {
-        WriteFile(run_ / (file.path + ".saving"), saved);
-        fs::rename(run_ / (file.path + ".saving"), run_ / file.path);
-      };
-      const ChildResult result = Run(saving);
-      ASSERT_TRUE(result.acted) << where << ": the run ended before, " << result.Describe();
-      EXPECT_EQ(result.actedAt.Describe(), point.Describe()) << where;
-      EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
-      EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
-      EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
+// Saves a new version of the file `path` of the client folder `folder`:
+// written beside it and renamed over it.
+void Save(const fs::path& folder, const std::string& path, const std::string& bytes) {
+  WriteFile(folder / (path + ".saving"), bytes);
+  fs::rename(folder / (path + ".saving"), folder / path);
+}
 
-      Tree reference = check_.reference;
-      reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
-      RerunFinishes(reference, where);
+// A new version of the file saved while the converter waits at any call of
+// that file's delete survives under its name with its new bytes, and the
+// next run converts it; also where the moves aside and back fall back to
+// other calls.
+TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
+  for (const System& system : {kNative, kWithoutNoReplace, kWithoutLinks}) {
+    std::vector<SystemCall> phase;
+    ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
+    for (const LegacyFile& file : {kClientConfig, kPreset}) {
+      const std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
+      ASSERT_GE(points.size(), 2u) << file.name << ": its check and its delete at least";
+      const std::string saved = ClientFolder("new").at(file.path);
+      for (const SystemCall& point : points) {
+        const std::string where =
+            std::string(system.name) + ": " + file.path + " saved at " + point.Describe();
+        WriteTree(run_, check_.legacy);
+        ChildRun saving;
+        saving.traced = true;
+        saving.lacked = system.lacked;
+        saving.acts = {{point.number, [&](const SystemCall&) { Save(run_, file.path, saved); }}};
+        const ChildResult result = Run(saving);
+        ASSERT_EQ(result.actedAt.size(), 1u)
+            << where << ": the run ended before, " << result.Describe();
+        EXPECT_EQ(result.actedAt[0].Describe(), point.Describe()) << where;
+        EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+        EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
+        EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
+
+        Tree reference = check_.reference;
+        reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
+        RerunFinishes(reference, where);
+      }
     }
   }
 }
 
-// The file rewritten in place between the read and the delete, with its
-// size kept and its modification time set back, is the same file with
-// other contents: only its change time tells. It stays, and the next run
-// converts it.
+// The file rewritten in place at any call of its delete before the unlink,
+// with its size kept and its modification time set back, is the same file
+// with other contents: only its change time tells before the move aside
+// (which sets it as well), the watch on the file after it. It stays, and
+// the next run converts it. The rewrite goes through whichever name holds the file then,
+// as a program that opened it before would write it.
 TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
-  for (const LegacyFile& file : {kClientConfig, kPreset}) {
-    const std::vector<SystemCall> points = CallsNaming(file);
-    ASSERT_FALSE(points.empty());
-    const SystemCall& check = points.front();  // the check before the move
-    const std::string where = file.path + " rewritten at " + check.Describe();
-    const std::string rewritten = ClientFolder("new").at(file.path);
-    ASSERT_EQ(rewritten.size(), check_.legacy.at(file.path).size());
-    WriteTree(run_, check_.legacy);
-    ChildRun rewriting;
-    rewriting.traced = true;
-    rewriting.actAt = check.number;
-    rewriting.action = [&](const SystemCall&) {
-      const std::string path = (run_ / file.path).string();
-      struct stat before;
-      ASSERT_EQ(stat(path.c_str(), &before), 0);
-      WriteFile(path, rewritten);
-      const timespec times[] = {before.st_atim, before.st_mtim};
-      // Each setting of the times sets the change time to the clock's
-      // present, which moves on at last: the rewrite must show in it.
-      struct stat after;
-      do {
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-        ASSERT_EQ(stat(path.c_str(), &after), 0);
-      } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
-               after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
-      ASSERT_EQ(after.st_ino, before.st_ino);
-      ASSERT_EQ(after.st_size, before.st_size);
-    };
-    const ChildResult result = Run(rewriting);
-    ASSERT_TRUE(result.acted) << where << ": the run ended before, " << result.Describe();
-    EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
-    EXPECT_TRUE(ReadFile(run_ / file.path) == rewritten) << where << ": the rewrite is lost";
+  for (const System& system : {kNative, kWithoutNoReplace, kWithoutLinks}) {
+    std::vector<SystemCall> phase;
+    ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
+    for (const LegacyFile& file : {kClientConfig, kPreset}) {
+      std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
+      ASSERT_GE(points.size(), 2u);
+      ASSERT_EQ(points.back().path, AsideName(file.name)) << points.back().Describe();
+      points.pop_back();  // the unlink
+      const std::string rewritten = ClientFolder("new").at(file.path);
+      ASSERT_EQ(rewritten.size(), check_.legacy.at(file.path).size());
+      for (const SystemCall& point : points) {
+        const std::string where =
+            std::string(system.name) + ": " + file.path + " rewritten at " + point.Describe();
+        WriteTree(run_, check_.legacy);
+        ChildRun rewriting;
+        rewriting.traced = true;
+        rewriting.lacked = system.lacked;
+        rewriting.acts = {{point.number, [&](const SystemCall&) {
+                             const fs::path aside = run_ / AsideName(file.path);
+                             const std::string path =
+                                 (fs::exists(aside) ? aside : run_ / file.path).string();
+                             struct stat before;
+                             ASSERT_EQ(stat(path.c_str(), &before), 0);
+                             WriteFile(path, rewritten);
+                             const timespec times[] = {before.st_atim, before.st_mtim};
+                             // Each setting of the times sets the change time to the
+                             // clock's present, which moves on at last: the rewrite
+                             // must show in it.
+                             struct stat after;
+                             do {
+                               ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+                               ASSERT_EQ(stat(path.c_str(), &after), 0);
+                             } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+                                      after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+                             ASSERT_EQ(after.st_ino, before.st_ino);
+                             ASSERT_EQ(after.st_size, before.st_size);
+                           }}};
+        const ChildResult result = Run(rewriting);
+        ASSERT_EQ(result.actedAt.size(), 1u)
+            << where << ": the run ended before, " << result.Describe();
+        EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+        EXPECT_TRUE(ReadFile(run_ / file.path) == rewritten) << where << ": the rewrite is lost";
 
-    Tree reference = check_.reference;
-    reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
-    RerunFinishes(reference, where);
+        Tree reference = check_.reference;
+        reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
+        RerunFinishes(reference, where);
+      }
+    }
+  }
+}
+
+// The move back, made when the moved file could not be confirmed (its
+// check failing here), never replaces a save that took the name meanwhile,
+// whichever of its calls the save lands at. On a file system without hard links the
+// plain rename of the fallback could replace it: not tried.
+TEST_F(ConverterDeletePhaseTest, ASaveDuringTheMoveBackSurvives) {
+  for (const System& system : {kNative, kWithoutNoReplace}) {
+    std::vector<SystemCall> phase;
+    ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
+    for (const LegacyFile& file : {kClientConfig, kPreset}) {
+      const std::vector<SystemCall> calls = CallsOfTheDelete(phase, file);
+      // The last look at the aside name: the one after the move aside.
+      const auto check = std::find_if(calls.rbegin(), calls.rend(), [&file](const SystemCall& c) {
+        return c.name == "newfstatat" && c.path == AsideName(file.name);
+      });
+      ASSERT_NE(check, calls.rend()) << system.name << ": " << file.name;
+      const CallAct failedCheck{check->number, nullptr, EIO};
+
+      WriteTree(run_, check_.legacy);
+      ChildRun counting;
+      counting.traced = true;
+      counting.keepCalls = true;
+      counting.lacked = system.lacked;
+      counting.acts = {failedCheck};
+      const ChildResult counted = Run(counting);
+      ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
+      EXPECT_TRUE(ReadFile(run_ / file.path) == check_.legacy.at(file.path));
+      std::vector<SystemCall> moveBack;
+      for (const SystemCall& call : CallsOfTheDelete(DeletePhase(counted.calls), file)) {
+        if (call.number > check->number) moveBack.push_back(call);
+      }
+      ASSERT_FALSE(moveBack.empty()) << system.name << ": " << file.name;
+
+      const std::string saved = ClientFolder("new").at(file.path);
+      for (const SystemCall& point : moveBack) {
+        const std::string where =
+            std::string(system.name) + ": " + file.path + " saved at " + point.Describe();
+        WriteTree(run_, check_.legacy);
+        ChildRun saving;
+        saving.traced = true;
+        saving.lacked = system.lacked;
+        saving.acts = {failedCheck,
+                       {point.number, [&](const SystemCall&) { Save(run_, file.path, saved); }}};
+        const ChildResult result = Run(saving);
+        ASSERT_EQ(result.actedAt.size(), 2u)
+            << where << ": the run ended before, " << result.Describe();
+        EXPECT_EQ(result.actedAt[1].Describe(), point.Describe()) << where;
+        EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+        EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
+        // The file read stays aside, or, when the save came after the move
+        // back, went with the name the save then took.
+        const fs::path aside = run_ / AsideName(file.path);
+        EXPECT_TRUE(!fs::exists(aside) || ReadFile(aside) == check_.legacy.at(file.path)) << where;
+      }
+    }
   }
 }
 
 // Whether `call` is one of the pass's own calls on files and folders: one
-// that names a path, a sync, a close or a change of folder. A sanitizer's
+// that names a path, a sync, a close, a change of folder or the watch of a
+// file being deleted (its reading among them). A sanitizer's
 // runtime makes calls of its own in between (pipe2 and write, to probe
 // memory), which the silent pass never makes there.
 bool IsFileWork(const SystemCall& call) {
   return !call.path.empty() || call.name == "fsync" || call.name == "close" ||
-         call.name == "fchdir" || call.name == "getcwd";
+         call.name == "fchdir" || call.name == "getcwd" || call.name == "inotify_init1" ||
+         call.name == "inotify_rm_watch" || call.name == "read";
 }
 
 // Each call of the delete phase failing in turn (EIO; the moves aside also
 // with EINVAL and ENOSYS, as on a file system or kernel without
-// RENAME_NOREPLACE, where a plain rename takes over) loses no settings
-// file: each is under its name, converted, or aside with its document
-// stored; and a rerun leaves the converted folder with nothing aside. A
-// move aside that falls back to the plain rename still converts.
+// RENAME_NOREPLACE, where a plain rename takes over; the calls of the watch
+// for writes also with ENOSYS, EMFILE and ENOSPC, as without inotify or
+// with its limits reached) loses no settings file: each is under its name,
+// converted, or aside with its document stored; and a rerun leaves the
+// converted folder with nothing aside. A move aside that falls back to the
+// plain rename still converts, and so does a delete without its watch.
 TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
-  int failedRuns = 0, fellBack = 0;
+  int failedRuns = 0, fellBack = 0, unwatched = 0;
   for (const SystemCall& point : deletePhase_) {
     if (!IsFileWork(point)) continue;
     std::vector<int> errors = {EIO};
     const bool moveAside = point.name == "renameat2";
     if (moveAside) errors.insert(errors.end(), {EINVAL, ENOSYS});
+    const bool watch = point.name.rfind("inotify_", 0) == 0;
+    if (watch) errors.insert(errors.end(), {ENOSYS, EMFILE, ENOSPC});
     for (const int error : errors) {
       const std::string where = point.Describe() + " failing with errno " + std::to_string(error);
       WriteTree(run_, check_.legacy);
       ChildRun failing;
       failing.traced = true;
-      failing.actAt = point.number;
-      failing.failWith = error;
+      failing.acts = {{point.number, nullptr, error}};
       const ChildResult result = Run(failing);
-      ASSERT_TRUE(result.acted) << where << ": the run ended before, " << result.Describe();
-      EXPECT_EQ(result.actedAt.Describe(), point.Describe()) << where;
+      ASSERT_EQ(result.actedAt.size(), 1u)
+          << where << ": the run ended before, " << result.Describe();
+      EXPECT_EQ(result.actedAt[0].Describe(), point.Describe()) << where;
       EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
       const Tree after = ReadTree(run_);
       bool both = false;
@@ -263,11 +379,18 @@ TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
         EXPECT_TRUE(after == check_.reference) << where << ": the plain rename did not take over";
         ++fellBack;
       }
+      if (watch) {
+        EXPECT_TRUE(after == check_.reference) << where << ": the delete needs its watch";
+        ++unwatched;
+      }
       ++failedRuns;
       RerunFinishes(check_.reference, where);
     }
   }
   EXPECT_EQ(fellBack, 8);  // the four moves aside, each with two errors
+  // The descriptor's making, each file's watch and its removal, each with
+  // four errors.
+  EXPECT_EQ(unwatched, 36);
   std::cout << "delete phase: " << deletePhase_.size() << " calls, " << failedRuns
             << " runs with a failing call" << std::endl;
 }

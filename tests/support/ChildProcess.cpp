@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -53,6 +54,10 @@ const CallKind kCallKinds[] = {
     {SYS_fchown, "fchown", -1},
     {SYS_fstat, "fstat", -1},
     {SYS_pipe2, "pipe2", -1},
+    {SYS_linkat, "linkat", 1},
+    {SYS_inotify_init1, "inotify_init1", -1},
+    {SYS_inotify_add_watch, "inotify_add_watch", 1},
+    {SYS_inotify_rm_watch, "inotify_rm_watch", -1},
     {SYS_exit_group, "exit_group", -1},
 #ifdef SYS_renameat
     {SYS_renameat, "renameat", 1},
@@ -68,6 +73,9 @@ const CallKind kCallKinds[] = {
 #endif
 #ifdef SYS_unlink
     {SYS_unlink, "unlink", 0},
+#endif
+#ifdef SYS_link
+    {SYS_link, "link", 0},
 #endif
 #ifdef SYS_rename
     {SYS_rename, "rename", 0},
@@ -178,8 +186,8 @@ void FailCall(pid_t pid, int error) {
 }
 
 // Follows the traced child from its stop after exec to its end or the kill,
-// counting its seccomp stops from the first call that names a relative path
-// and acting at ChildRun::actAt.
+// counting its seccomp stops from the first call that names a relative path,
+// acting at ChildRun::acts and failing the calls of ChildRun::lacked.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
   if (!WIFSTOPPED(status)) {
@@ -220,18 +228,22 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
     const bool counting = result->callsEntered > 0;
     SystemCall call;
     const uint64_t next = result->callsEntered + 1;
-    if (!counting || run.keepCalls || next == run.killAt || next == run.actAt) {
+    const auto act = std::find_if(run.acts.begin(), run.acts.end(),
+                                  [next](const CallAct& a) { return a.at == next; });
+    if (!counting || run.keepCalls || next == run.killAt || act != run.acts.end()) {
       call = Decode(pid, info);
+    }
+    for (const LackedCall& lacked : run.lacked) {
+      if (static_cast<uint64_t>(lacked.number) == info.seccomp.nr) FailCall(pid, lacked.error);
     }
     if (!counting && (call.path.empty() || call.path[0] == '/')) continue;  // start-up
     call.number = ++result->callsEntered;
     const bool kill = call.number == run.killAt;
     if (kill) result->killedAt = call;
-    if (call.number == run.actAt) {
-      result->acted = true;
-      result->actedAt = call;
-      if (run.action) run.action(call);
-      if (run.failWith != 0) FailCall(pid, run.failWith);
+    if (act != run.acts.end()) {
+      result->actedAt.push_back(call);
+      if (act->action) act->action(call);
+      if (act->failWith != 0) FailCall(pid, act->failWith);
     }
     if (run.keepCalls) result->calls.push_back(std::move(call));
     if (kill) {

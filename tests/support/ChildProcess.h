@@ -12,7 +12,8 @@
 // call: the call is not carried out, every call before it was. Or, at the
 // entry of its N-th call, the test acts while the program waits (replaces a
 // file, say), and the call then runs, or fails with a chosen error without
-// running. Counting
+// running; several calls may be acted at in one run. Every call of a kind
+// the kernel or file system is made to lack fails likewise. Counting
 // system calls instead of time makes every kill point repeatable. Memory
 // management calls (mmap, munmap, mremap, mprotect, madvise, brk) are not
 // counted: killing the program there leaves the same files as killing it at
@@ -36,6 +37,24 @@ struct SystemCall {
   std::string Describe() const;
 };
 
+// What the test does at the entry of one counted system call, with the
+// program stopped before the call.
+struct CallAct {
+  uint64_t at = 0;  // the counted call (1 = the first)
+  // Runs first, with that call, when given.
+  std::function<void(const SystemCall&)> action;
+  // Then the call runs, or, when this is an errno value, it does not run
+  // and returns that error.
+  int failWith = 0;
+};
+
+// A system call the kernel or file system is made to lack: each of its
+// calls fails with `error` without running (and is counted all the same).
+struct LackedCall {
+  long number = 0;  // SYS_renameat2, ...
+  int error = 0;
+};
+
 struct ChildRun {
   std::string program;
   std::string folder;  // current directory of the program
@@ -47,26 +66,22 @@ struct ChildRun {
   uint64_t killAt = 0;
   // Under ptrace: keep every counted call in ChildResult::calls.
   bool keepCalls = false;
-  // Under ptrace: at the entry of this counted system call, with the
-  // program stopped before the call, `action` (when given) runs with that
-  // call; then the call runs, or, when `failWith` is an errno value, it does
-  // not run and returns that error. 0 acts at no call.
-  uint64_t actAt = 0;
-  std::function<void(const SystemCall&)> action;
-  int failWith = 0;
+  // Under ptrace: the acts, in the order of their calls.
+  std::vector<CallAct> acts;
+  // Under ptrace: the calls the program finds missing.
+  std::vector<LackedCall> lacked;
 };
 
 struct ChildResult {
   bool killed = false;  // ended by the kill at ChildRun::killAt
   bool exited = false;  // ended by itself, with exitStatus
   int exitStatus = -1;
-  int signal = 0;                 // ended by any other signal
-  std::string output;             // everything it wrote to stdout and stderr
-  uint64_t callsEntered = 0;      // counted calls, under ptrace
-  SystemCall killedAt;            // when killed
-  bool acted = false;             // ChildRun::actAt was reached
-  SystemCall actedAt;             // when acted
-  std::vector<SystemCall> calls;  // with keepCalls
+  int signal = 0;                   // ended by any other signal
+  std::string output;               // everything it wrote to stdout and stderr
+  uint64_t callsEntered = 0;        // counted calls, under ptrace
+  SystemCall killedAt;              // when killed
+  std::vector<SystemCall> actedAt;  // the calls of ChildRun::acts reached, in order
+  std::vector<SystemCall> calls;    // with keepCalls
 
   // "exit status 0", "killed at #12 openat(jarvui.cfg)", "signal 6"
   std::string Describe() const;
