@@ -126,6 +126,10 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
     *exists = false;
     return FileHandle{};
   }
+  if (fault_ == Fault::kNameTaken && ++creates_ <= nth_) {
+    *exists = true;
+    return FileHandle{};
+  }
   return native_.CreateExclusive(path, attributes, exists);
 }
 

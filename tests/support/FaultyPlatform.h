@@ -24,6 +24,8 @@ class FaultyPlatform : public platform::Platform {
   enum class Fault {
     kNone,
     kCreate,                     // the temporary cannot be created
+    kNameTaken,                  // the first nth names created are reported
+                                 // taken, later ones are created
     kShortWrite,                 // the first write takes half, later ones all
     kShortWriteThenError,        // the first write takes half, the next fails
     kZeroByteWrite,              // the first write reports success with nothing
@@ -58,7 +60,8 @@ class FaultyPlatform : public platform::Platform {
   };
 
   // `nth` counts from 1: the reads for the read errors, the operations for
-  // the operation errors, the calls in a row for the interruptions.
+  // the operation errors, the calls in a row for the interruptions, the
+  // creates for the taken names.
   explicit FaultyPlatform(Fault fault, int nth = 1);
 
   // Interrupted calls in a row that stand for "forever": far more than any
@@ -111,6 +114,7 @@ class FaultyPlatform : public platform::Platform {
   Fault fault_;
   int nth_;
   int writes_ = 0;
+  int creates_ = 0;
   int reads_ = 0;
   std::string reading_;  // the file last opened for reading
   int operations_ = 0;
