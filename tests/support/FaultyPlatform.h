@@ -52,6 +52,8 @@ class FaultyPlatform : public platform::Platform {
     kReadErrorOnce,        // the nth read fails, later ones work
     kWrittenWhileRead,     // before the nth read, another program appends a
                            // byte to the file last opened for reading
+    kWrittenAfterRead,     // once the first file opened for reading is
+                           // closed, another program appends a byte to it
     kDelete,               // every delete fails, deleting nothing
     kUnwritableTarget,     // an existing output file counts as one the process
                            // may not open for writing
@@ -116,7 +118,9 @@ class FaultyPlatform : public platform::Platform {
   int writes_ = 0;
   int creates_ = 0;
   int reads_ = 0;
-  std::string reading_;  // the file last opened for reading
+  std::string reading_;                 // the file last opened for reading
+  platform::FileHandle readingHandle_;  // and its handle, until it is closed
+  bool writtenAfterRead_ = false;
   int operations_ = 0;
   std::string nthOperation_;
 };
