@@ -24,29 +24,29 @@ struct Form {
   bool aligned;
   bool throws;  // false: gives null instead of throwing std::bad_alloc
   void* (*allocate)(size_t size);
-  void (*release)(void* block, size_t size);
+  void (*release)(void* block);
 };
 
 const Form kForms[] = {
     {"new", false, true, [](size_t size) { return ::operator new(size); },
-     [](void* block, size_t) { ::operator delete(block); }},
+     [](void* block) { ::operator delete(block); }},
     {"new[]", false, true, [](size_t size) { return ::operator new[](size); },
-     [](void* block, size_t size) { ::operator delete[](block, size); }},
+     [](void* block) { ::operator delete[](block); }},
     {"new nothrow", false, false, [](size_t size) { return ::operator new(size, std::nothrow); },
-     [](void* block, size_t) { ::operator delete(block, std::nothrow); }},
+     [](void* block) { ::operator delete(block, std::nothrow); }},
     {"new[] nothrow", false, false,
      [](size_t size) { return ::operator new[](size, std::nothrow); },
-     [](void* block, size_t) { ::operator delete[](block); }},
+     [](void* block) { ::operator delete[](block, std::nothrow); }},
     {"aligned new", true, true, [](size_t size) { return ::operator new(size, kAlignment); },
-     [](void* block, size_t size) { ::operator delete(block, size, kAlignment); }},
+     [](void* block) { ::operator delete(block, kAlignment); }},
     {"aligned new[]", true, true, [](size_t size) { return ::operator new[](size, kAlignment); },
-     [](void* block, size_t) { ::operator delete[](block, kAlignment); }},
+     [](void* block) { ::operator delete[](block, kAlignment); }},
     {"aligned new nothrow", true, false,
      [](size_t size) { return ::operator new(size, kAlignment, std::nothrow); },
-     [](void* block, size_t) { ::operator delete(block, kAlignment, std::nothrow); }},
+     [](void* block) { ::operator delete(block, kAlignment, std::nothrow); }},
     {"aligned new[] nothrow", true, false,
      [](size_t size) { return ::operator new[](size, kAlignment, std::nothrow); },
-     [](void* block, size_t size) { ::operator delete[](block, size, kAlignment); }},
+     [](void* block) { ::operator delete[](block, kAlignment, std::nothrow); }},
 };
 
 // A block within the budget is counted, at least its size, and its release
@@ -64,7 +64,7 @@ TEST(MemoryBudgetTest, EveryFormCountsItsBlockAndGivesItBack) {
       EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % static_cast<size_t>(kAlignment), 0u);
     }
     static_cast<unsigned char*>(block)[kSize - 1] = 1;  // all of it is there
-    form.release(block, kSize);
+    form.release(block);
     EXPECT_EQ(platform::MemoryInUse(), before);
   }
 }
@@ -86,7 +86,7 @@ TEST(MemoryBudgetTest, EveryFormRefusesABlockPastTheBudgetAtNoCost) {
     EXPECT_EQ(block, nullptr);
     EXPECT_EQ(thrown, form.throws);
     EXPECT_EQ(platform::MemoryInUse(), before);
-    if (block != nullptr) form.release(block, kBudget + 1);
+    if (block != nullptr) form.release(block);
   }
 }
 
