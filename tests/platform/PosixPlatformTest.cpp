@@ -26,10 +26,12 @@
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
+namespace {
+
 // Entries each directory listing is given before readdir fails with EIO,
 // while a test sets it; -1: readdir works as the C library's. This program's
-// own opendir and readdir stand in front of the C library's, so that a
-// listing can fail part way, as on a failing disk.
+// own opendir, fdopendir and readdir stand in front of the C library's, so
+// that a listing can fail part way, as on a failing disk.
 std::atomic<int> readdirEntriesBeforeError{-1};
 std::atomic<bool> readdirFailed{false};
 int readdirEntriesGiven = 0;  // by the listing opened last
@@ -39,10 +41,18 @@ Function NextDefinition(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+}  // namespace
+
 extern "C" DIR* opendir(const char* name) {
   static const auto real = NextDefinition<DIR* (*)(const char*)>("opendir");
   readdirEntriesGiven = 0;
   return real(name);
+}
+
+extern "C" DIR* fdopendir(int fd) {
+  static const auto real = NextDefinition<DIR* (*)(int)>("fdopendir");
+  readdirEntriesGiven = 0;
+  return real(fd);
 }
 
 extern "C" struct dirent* readdir(DIR* dir) {

@@ -52,7 +52,7 @@ class FaultyPlatform : public platform::Platform {
     kReadErrorOnce,        // the nth read fails, later ones work
     kWrittenWhileRead,     // before the nth read, another program appends a
                            // byte to the file last opened for reading
-    kWrittenAfterRead,     // once the first file opened for reading is
+    kWrittenAfterRead,     // the first time a file opened for reading is
                            // closed, another program appends a byte to it
     kDelete,               // every delete fails, deleting nothing
     kUnwritableTarget,     // an existing output file counts as one the process
