@@ -10,7 +10,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "PresetFixtures.h"
@@ -18,6 +17,7 @@
 #include "support/AllocationSweep.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
+#include "support/TextsKept.h"
 
 namespace {
 
@@ -76,10 +76,10 @@ TEST_F(PlaylistWindowMemoryTest, ConstructionAndCopy) {
   EXPECT_GT(swept.nthAndLater, 100);
 }
 
-// How many of the texts of `file`, in the order the file holds them, the
+// How many of the texts of `file`, all read before its column entries, the
 // preset holds from the first on.
 int TextsKept(const PlaylistWindowConfig& preset, const PlaylistWindowLegacy& file) {
-  const std::pair<const String*, const std::string*> texts[] = {
+  return LeadingTextsKept({
       {&preset.currentlist, &file.currentlist},
       {&preset.lists, &file.lists},
       {&preset.add, &file.add},
@@ -87,15 +87,7 @@ int TextsKept(const PlaylistWindowConfig& preset, const PlaylistWindowLegacy& fi
       {&preset.fontfacename, &file.fontfacename},
       {&preset.backgroundimagename, &file.backgroundimagename},
       {&preset.title, &file.title},
-  };
-  int kept = 0;
-  for (const auto& [read, written] : texts) {
-    const std::string text = read->IsEmpty() ? std::string()
-                                             : std::string(read->GetText(), read->GetLength());
-    if (text != *written) break;
-    ++kept;
-  }
-  return kept;
+  });
 }
 
 // A read that fails for want of memory returns false, writes nothing and
