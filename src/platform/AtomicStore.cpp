@@ -67,17 +67,24 @@ bool WriteRanges(Platform& fs, FileHandle file, const std::vector<ByteRange>& co
   return true;
 }
 
+// Names a store tries for its temporary. Random names are seldom taken, so
+// this many taken in a row means that every name is reported taken (a file
+// system that answers so, a folder full of them): the store then fails
+// rather than try for ever.
+constexpr int kTemporaryNameAttempts = 100;
+
 // Creates a new temporary file beside `path`; its name goes to `*temporary`.
-// A taken name is followed by another until one is free; any other failure
-// ends the attempt.
+// A taken name is followed by another, up to kTemporaryNameAttempts names;
+// any other failure ends the attempt. A closed handle when none was created.
 FileHandle CreateTemporary(Platform& fs, const char* path, const FileAttributes& attributes,
                            std::string* temporary) {
-  for (;;) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     *temporary = TemporaryName(path, NextTemporaryNumber());
     bool exists = false;
     const FileHandle file = fs.CreateExclusive(temporary->c_str(), attributes, &exists);
     if (file.IsOpen() || !exists) return file;
   }
+  return FileHandle{};
 }
 
 }  // namespace

@@ -51,6 +51,44 @@ void Release(void* pointer) noexcept {
   std::free(block);
 }
 
+// What precedes a block aligned beyond what malloc gives: the plain block
+// it lies in, whose count includes the padding.
+struct AlignedHeader {
+  void* allocation;
+};
+
+// A block of `size` bytes aligned to `alignment` (a power of two) within
+// the budget, or null. It lies in a plain block with room to move it up to
+// its alignment with its header just before it.
+void* AllocateAligned(size_t size, std::align_val_t alignment) noexcept {
+  const size_t align = static_cast<size_t>(alignment);
+  if (align <= kHeaderSize) return Allocate(size);
+  if (size > SIZE_MAX - sizeof(AlignedHeader) - align) return nullptr;
+  void* allocation = Allocate(size + sizeof(AlignedHeader) + align);
+  if (allocation == nullptr) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(AlignedHeader);
+  const uintptr_t aligned = (start + align - 1) & ~(align - 1);
+  AlignedHeader* header = reinterpret_cast<AlignedHeader*>(aligned) - 1;
+  header->allocation = allocation;
+  return reinterpret_cast<void*>(aligned);
+}
+
+void* AllocateAlignedOrThrow(size_t size, std::align_val_t alignment) {
+  void* block = AllocateAligned(size, alignment);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+// Releases a block from AllocateAligned with the same `alignment`.
+void ReleaseAligned(void* pointer, std::align_val_t alignment) noexcept {
+  if (pointer == nullptr) return;
+  if (static_cast<size_t>(alignment) <= kHeaderSize) {
+    Release(pointer);
+  } else {
+    Release((static_cast<AlignedHeader*>(pointer) - 1)->allocation);
+  }
+}
+
 }  // namespace
 
 size_t MemoryBudgetFor(uint64_t physical, uint64_t limit) {
@@ -89,3 +127,35 @@ void operator delete(void* block, std::size_t) noexcept { platform::Release(bloc
 void operator delete[](void* block, std::size_t) noexcept { platform::Release(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { platform::Release(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { platform::Release(block); }
+
+// The forms for types aligned beyond what malloc gives.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return platform::AllocateAlignedOrThrow(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return platform::AllocateAlignedOrThrow(size, alignment);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return platform::AllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return platform::AllocateAligned(size, alignment);
+}
+void operator delete(void* block, std::align_val_t alignment) noexcept {
+  platform::ReleaseAligned(block, alignment);
+}
+void operator delete[](void* block, std::align_val_t alignment) noexcept {
+  platform::ReleaseAligned(block, alignment);
+}
+void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+  platform::ReleaseAligned(block, alignment);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t alignment) noexcept {
+  platform::ReleaseAligned(block, alignment);
+}
+void operator delete(void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  platform::ReleaseAligned(block, alignment);
+}
+void operator delete[](void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  platform::ReleaseAligned(block, alignment);
+}

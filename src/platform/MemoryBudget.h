@@ -13,9 +13,10 @@ namespace platform {
 // throws std::bad_alloc and its no-throw forms give null.
 //
 // The object file that defines these replaces the global operator new and
-// delete (the plain, array and no-throw forms); only programs that want the
-// cap link it. It counts requested bytes plus a small header per block, not
-// the address space, so a sanitizer's own reservations are unaffected.
+// delete (the plain, array, no-throw and aligned forms); only programs that
+// want the cap link it. It counts requested bytes plus a small header per
+// block (and an aligned block's padding), not the address space, so a
+// sanitizer's own reservations are unaffected.
 
 // The cap for a machine of `physical` bytes (0: unknown) and a process whose
 // memory the system limits to `limit` bytes (0: no limit): 1 GiB, a quarter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -386,24 +387,54 @@ TEST_F(ConversionPassTest, ApplicationContainsEveryError) {
   EXPECT_FALSE(result);
 }
 
-// Memory running out while one file is converted costs that file alone:
-// the pass goes on with the next, and the directory is restored.
-TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
-  struct Throwing {
-    bool LoadLegacy(const char*, LegacyRead*) { throw std::bad_alloc(); }
-    bool SaveXml(const char*, platform::FolderSync, platform::StoreResult*) { return false; }
-  };
+[[noreturn]] void ThrowBadAlloc() { throw std::bad_alloc(); }
+[[noreturn]] void ThrowRuntimeError() { throw std::runtime_error("converter failed"); }
+[[noreturn]] void ThrowInt() { throw 1; }
+
+// A converter that lets out what `kThrow` throws: from its reading, or with
+// `kInSave` from its storing, after a reading that worked.
+template <void (*kThrow)(), bool kInSave>
+struct Throwing : StandInConverter {
+  bool LoadLegacy(const char* name, LegacyRead* read) {
+    if (!kInSave) kThrow();
+    return StandInConverter::LoadLegacy(name, read);
+  }
+  bool SaveXml(const char*, platform::FolderSync, platform::StoreResult*) {
+    kThrow();
+    return false;
+  }
+};
+
+// Runs the pass with a converter that throws, for the client configuration
+// and then for the presets: that file stays, the pass goes on with the next,
+// and the directory is restored.
+template <typename Converter>
+void ExpectAnErrorCostsOnlyItsFile() {
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry);
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
-  EXPECT_NO_THROW((RunConversionPass<Throwing, StandInConverter>()));
+  EXPECT_NO_THROW((RunConversionPass<Converter, StandInConverter>()));
   EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main"));
   EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
 
   WriteFile("userpresets/b.cfg", Legacy("B"));
-  EXPECT_NO_THROW((RunConversionPass<StandInConverter, Throwing>()));
+  WriteFile("userpresets/c.cfg", Legacy("C"));
+  EXPECT_NO_THROW((RunConversionPass<StandInConverter, Converter>()));
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.cfg", "c.cfg"}));
   EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("B"));
+}
+
+// Memory running out, or any other error escaping a converter while one
+// file is converted, costs that file alone.
+TEST_F(ConversionPassTest, AnErrorEscapingAConverterCostsOnlyItsFile) {
+  ExpectAnErrorCostsOnlyItsFile<Throwing<ThrowBadAlloc, false>>();
+  ExpectAnErrorCostsOnlyItsFile<Throwing<ThrowBadAlloc, true>>();
+  ExpectAnErrorCostsOnlyItsFile<Throwing<ThrowRuntimeError, false>>();
+  ExpectAnErrorCostsOnlyItsFile<Throwing<ThrowRuntimeError, true>>();
+  ExpectAnErrorCostsOnlyItsFile<Throwing<ThrowInt, false>>();
+  ExpectAnErrorCostsOnlyItsFile<Throwing<ThrowInt, true>>();
 }
 
 // Temporaries an interrupted run left behind, a hundred and more in each

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -225,14 +226,14 @@ TEST_F(LegacyFileDeletionTest, ANewVersionSavedDuringTheRunStays) {
 // set an hour back, so that the new contents show in it however coarse the
 // clock; "new" keeps the size, "newer" changes it. A program that copies a
 // file's time along with it sets the old time back after writing (the
-// last case): the size and the modification time are then as they were
-// when the file was read, and only the change time tells.
+// last cases): the modification time is then as it was when the file
+// was read, and only the change time tells, or the size.
 TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
   fs::create_directory("userpresets");
   const struct {
     std::string newer;
     bool keepsItsTime;
-  } cases[] = {{"new", false}, {"newer", false}, {"new", true}};
+  } cases[] = {{"new", false}, {"newer", false}, {"new", true}, {"newer", true}};
   for (const auto& c : cases) {
     const std::string& newer = c.newer;
     const bool keepsItsTime = c.keepsItsTime;
@@ -310,6 +311,50 @@ TEST_F(LegacyFileDeletionTest, AFileLeftAsideIsMovedBackAndConverted) {
   EXPECT_EQ(ListFolder("userpresets"), presets);
   EXPECT_EQ(ReadFile("userpresets/a.cfg" + aside), PresetLegacy("aside"));
   EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("newer"));
+}
+
+// Each part of a file's identity tells on its own that a name no longer
+// refers to the file as it was read (another file in its place, or the
+// same file written since): a rewrite in place may keep all the others. The
+// delete, real or pretended in a dry run, refuses an identity that differs
+// from the file's in any one part.
+TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
+  using platform::FileIdentity;
+  const struct {
+    const char* part;
+    void (*alter)(FileIdentity*);
+  } parts[] = {
+      {"volume", [](FileIdentity* identity) { ++identity->volume; }},
+      {"index", [](FileIdentity* identity) { ++identity->index; }},
+      {"size", [](FileIdentity* identity) { ++identity->size; }},
+      {"modification seconds", [](FileIdentity* identity) { ++identity->modifiedSeconds; }},
+      {"modification nanoseconds",
+       [](FileIdentity* identity) { identity->modifiedNanoseconds ^= 1; }},
+      {"change seconds", [](FileIdentity* identity) { ++identity->changedSeconds; }},
+      {"change nanoseconds", [](FileIdentity* identity) { identity->changedNanoseconds ^= 1; }},
+  };
+  WriteFile("jarvui.cfg", ClientLegacy("old"));
+  platform::Platform& native = platform::NativePlatform();
+  FileIdentity read;
+  platform::OpenFailure failure;
+  const platform::FileHandle file = native.OpenForReading("jarvui.cfg", &read, &failure);
+  ASSERT_TRUE(file.IsOpen());
+  native.Close(file);
+  for (const bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "real run");
+    std::optional<platform::DryRunPlatform> pretending;
+    if (dryRun) pretending.emplace(native);
+    platform::Platform& fs = platform::CurrentPlatform();
+    for (const auto& part : parts) {
+      SCOPED_TRACE(part.part);
+      FileIdentity other = read;
+      part.alter(&other);
+      EXPECT_FALSE(fs.DeleteFileIfUnchanged("jarvui.cfg", other));
+      EXPECT_EQ(ReadFile("jarvui.cfg"), ClientLegacy("old"));
+    }
+    EXPECT_TRUE(fs.DeleteFileIfUnchanged("jarvui.cfg", read));
+    EXPECT_EQ(fs::exists("jarvui.cfg"), dryRun);
+  }
 }
 
 // The client folder is renamed while a document is stored, and a new

@@ -23,24 +23,13 @@
 #include "support/ClientConfigLegacy.h"
 #include "support/LegacyBytes.h"
 #include "support/PlaylistWindowLegacy.h"
+#include "support/ScopedBudget.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-// A budget of `bytes` beyond what is held when it begins, for the object's
-// life.
-class ScopedBudget {
- public:
-  explicit ScopedBudget(size_t bytes) {
-    platform::SetMemoryBudget(platform::MemoryInUse() + bytes);
-  }
-  ~ScopedBudget() { platform::SetMemoryBudget(0); }
-  ScopedBudget(const ScopedBudget&) = delete;
-  ScopedBudget& operator=(const ScopedBudget&) = delete;
-};
 
 // A jarvui.cfg whose first list claims 0xFFFFFFFF items and holds 8 MiB of
 // zeros: two million empty items, whose records take far more than the

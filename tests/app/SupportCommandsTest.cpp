@@ -157,6 +157,26 @@ TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
   EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
 }
 
+// A legacy file another program changes after it was read stays: a dry run
+// says so as the real run does, for its pretended delete looks at the file
+// as the real delete would.
+TEST_F(SupportCommandsTest, AFileChangedAfterItWasReadIsKeptInBothRuns) {
+  for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {
+    SCOPED_TRACE(mode == Mode::kDryRun ? "dry run" : "real run");
+    ReplaceFileTree(".", FileTree{});
+    WriteFile("jarvui.cfg", Legacy("main"));
+    StringConsole console;
+    {
+      FaultyPlatform writing(Fault::kWrittenAfterRead);
+      EXPECT_EQ(RunPass(mode, console), kExitFilesKept);
+    }
+    EXPECT_EQ(console.out, std::string(mode == Mode::kDryRun ? "would keep" : "kept") +
+                               " jarvui.cfg: changed since it was read, or could not be "
+                               "deleted; jarvui.xcf holds what was read\n");
+    EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main") + "x");
+  }
+}
+
 TEST_F(SupportCommandsTest, AFolderThatCannotBeEnteredChangesNothing) {
   WriteFile("jarvui.cfg", Legacy("main"));
   for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {

@@ -3,10 +3,12 @@
 # valid ones: the converter's memory budget fails the damaged files, so that
 # the process never holds much more than the budget, they stay as they were,
 # and every valid file beside them is converted just as it would be on its
-# own. The work is bounded by the budget (1 GiB, or a quarter of the
-# physical memory when that is less; a memory limit on the process makes it
-# smaller still): the converter reads a damaged file
-# until its entries have taken the budget, whatever the file's size beyond.
+# own, a large one of 33 MB right after a damaged one too: the budget counts
+# bytes, and what a damaged file took is free again for the next. The work
+# is bounded by the budget (1 GiB, or a quarter of the physical memory when
+# that is less; a memory limit on the process makes it smaller still): the
+# converter reads a damaged file until its entries have taken the budget,
+# whatever the file's size beyond.
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 measured_run=${MEASURED_RUN:?path of MeasuredRun, the launcher that reports the peak memory}
@@ -33,14 +35,35 @@ damaged_file() {
   truncate -s "$size" "$path"
 }
 
+# A valid preset of 33 MB: a preset of zeros but for its signature and its
+# 32768 column entries, each a caption of 1000 bytes, a width of 100 and an
+# alignment of 0. Its name sorts after the damaged preset's.
+large_preset() {
+  local path=$1 entry=$work/entry
+  printf 'JARVCLIENTCONTROL_PLAYLIST11' >"$path"
+  truncate -s 113 "$path"
+  printf '\x00\x80\x00\x00' >>"$path"
+  { printf '\xe8\x03\x00\x00'; head -c 1000 /dev/zero | tr '\0' c; printf '\x64\0\0\0\0\0\0\0'; } >"$entry"
+  for _ in $(seq 15); do
+    cat "$entry" "$entry" >"$entry.twice"
+    mv "$entry.twice" "$entry"
+  done
+  cat "$entry" >>"$path"
+  head -c 64 /dev/zero >>"$path"
+  rm "$entry"
+}
+
 # The valid presets converted on their own, for comparison.
+large_preset "$work/large.cfg"
 cp -r "$sample" "$work/reference"
+cp "$work/large.cfg" "$work/reference/userpresets/"
 status=0
 (cd "$work/reference" && guarded "$converter") || status=$?
 [ "$status" -eq 0 ] || fail "the run over the sample: $(ended "$status")"
 
 client=$work/client
 cp -r "$sample" "$client"
+mv "$work/large.cfg" "$client/userpresets/"
 # In a client configuration of zeros every text is empty and every number 0,
 # which puts the first list's count at byte 195; 0xFFFFFFFF items of four
 # bytes each.
@@ -79,9 +102,9 @@ budget=$((1024 * 1024))
 [ "$(fingerprint "$client/jarvui.cfg")" = "$client_before" ] || fail "jarvui.cfg changed"
 [ "$(fingerprint "$client/userpresets/huge.cfg")" = "$preset_before" ] || fail "huge.cfg changed"
 [ "$(ls -A "$client")" = $'jarvui.cfg\nuserpresets' ] || fail "client folder: $(ls -A "$client")"
-[ "$(ls -A "$client/userpresets")" = $'default.xcf\nhuge.cfg\nnarrow.xcf\nparty.xcf' ] ||
+[ "$(ls -A "$client/userpresets")" = $'default.xcf\nhuge.cfg\nlarge.xcf\nnarrow.xcf\nparty.xcf' ] ||
   fail "preset folder: $(ls -A "$client/userpresets")"
-for document in default narrow party; do
+for document in default large narrow party; do
   cmp -s "$work/reference/userpresets/$document.xcf" "$client/userpresets/$document.xcf" ||
     fail "$document.xcf differs from its conversion on its own"
 done

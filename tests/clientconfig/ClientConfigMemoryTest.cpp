@@ -3,6 +3,7 @@
 // The sanitizer build checks that nothing leaks.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "support/AllocationSweep.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/TempFolder.h"
+#include "support/TextsKept.h"
 
 namespace {
 
@@ -45,10 +47,14 @@ class ClientConfigMemoryTest : public ::testing::Test {
 };
 
 // A read that fails for want of memory returns false and writes nothing;
-// one that returns true has lost nothing.
+// one that returns true has lost nothing. A failed read keeps what it read:
+// the later the failure, the more of the file's first texts the model
+// holds, all of them when it comes with the lists, which follow them.
 TEST_F(ClientConfigMemoryTest, LoadLegacy) {
+  const LegacyClientConfig file = CompleteLegacy();
   std::unique_ptr<ClientConfig> config;
   bool loaded = false;
+  std::map<AllocationFailure, int> lastKept;  // by the last failed read of each way
   const SweptPoints swept = SweepAllocationFailures({
       [&] { config = std::make_unique<ClientConfig>(); },
       [&] { loaded = config->LoadLegacy("jarvui.cfg"); },
@@ -60,11 +66,22 @@ TEST_F(ClientConfigMemoryTest, LoadLegacy) {
           fs::remove("jarvui.xcf");
         } else {
           EXPECT_TRUE(run.failed);
+          const int kept = LeadingTextsKept({
+              {&config->layoutdir, &file.layoutdir},
+              {&config->presetsdir, &file.presetsdir},
+              {&config->skindir, &file.skindir},
+              {&config->skinname, &file.skinname},
+              {&config->filenamepattern, &file.filenamepattern},
+          });
+          EXPECT_GE(kept, lastKept[run.failure]) << "an earlier failure kept more texts";
+          lastKept[run.failure] = kept;
         }
       },
   });
   EXPECT_GT(swept.onlyNth, 20);  // so many allocations could fail
   EXPECT_GT(swept.nthAndLater, 20);
+  EXPECT_EQ(lastKept[AllocationFailure::kOnlyNth], 5);
+  EXPECT_EQ(lastKept[AllocationFailure::kNthAndLater], 5);
 }
 
 // A document that could not be built or stored gives false and leaves the

@@ -25,7 +25,9 @@ class AtomicStoreTest : public ::testing::Test {
 
 // Each failing step gives false; before the rename the target stays as it
 // was and no temporary remains; a failed folder sync comes after the rename.
-// Interruptions are waited out, but a write interrupted for ever fails.
+// Interruptions are waited out, but a write interrupted for ever fails; so
+// are a few taken temporary names, but names that keep coming back taken
+// end the store.
 TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
   struct Case {
     Fault fault;
@@ -42,9 +44,11 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
       {Fault::kRename, false},
       {Fault::kSyncDirectory, false},
       {Fault::kInterruptedWrite, false, FaultyPlatform::kForever},
+      {Fault::kNameTaken, false, 10000},  // far more names than a store tries
       {Fault::kShortWrite, true},
       {Fault::kInterruptedWrite, true},
       {Fault::kInterruptedWrite, true, platform::kMaxInterruptions - 1},
+      {Fault::kNameTaken, true, 5},
       {Fault::kNone, true},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,21 @@
 // The native platform on a real POSIX file system.
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ConversionPass.h"
@@ -18,6 +25,46 @@
 #include "support/StandInConverter.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
+
+namespace {
+
+// Entries each directory listing is given before readdir fails with EIO,
+// while a test sets it; -1: readdir works as the C library's. This program's
+// own opendir, fdopendir and readdir stand in front of the C library's, so
+// that a listing can fail part way, as on a failing disk.
+std::atomic<int> readdirEntriesBeforeError{-1};
+std::atomic<bool> readdirFailed{false};
+int readdirEntriesGiven = 0;  // by the listing opened last
+
+template <typename Function>
+Function NextDefinition(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" DIR* opendir(const char* name) {
+  static const auto real = NextDefinition<DIR* (*)(const char*)>("opendir");
+  readdirEntriesGiven = 0;
+  return real(name);
+}
+
+extern "C" DIR* fdopendir(int fd) {
+  static const auto real = NextDefinition<DIR* (*)(int)>("fdopendir");
+  readdirEntriesGiven = 0;
+  return real(fd);
+}
+
+extern "C" struct dirent* readdir(DIR* dir) {
+  static const auto real = NextDefinition<struct dirent* (*)(DIR*)>("readdir");
+  const int before = readdirEntriesBeforeError;
+  if (before >= 0 && readdirEntriesGiven++ >= before) {
+    readdirFailed = true;
+    errno = EIO;
+    return nullptr;
+  }
+  return real(dir);
+}
 
 namespace {
 
@@ -52,6 +99,113 @@ class PosixPlatformTest : public ::testing::Test {
  protected:
   TempFolder folder_;
 };
+
+// For its life, SIGUSR1 interrupts a system call it meets (the handler is
+// installed without SA_RESTART), and `caught` tells that it was handled.
+class InterruptingSignal {
+ public:
+  InterruptingSignal() {
+    caught = false;
+    struct sigaction action = {};
+    action.sa_handler = [](int) { caught = true; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, &previous_);
+  }
+  ~InterruptingSignal() { sigaction(SIGUSR1, &previous_, nullptr); }
+  InterruptingSignal(const InterruptingSignal&) = delete;
+  InterruptingSignal& operator=(const InterruptingSignal&) = delete;
+
+  static inline std::atomic<bool> caught{false};
+
+ private:
+  struct sigaction previous_;
+};
+
+// Waits until the thread `tid` of this process is blocked in the system
+// call `number`.
+void AwaitBlockedIn(pid_t tid, long number) {
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+  for (;;) {
+    std::ifstream state(path);
+    long seen = -1;  // "running" while it runs
+    if (state >> seen && seen == number) return;
+    std::this_thread::yield();
+  }
+}
+
+// A read or a write that a signal interrupts before it moved anything is
+// repeated, not taken for a failure. Each waits on a pipe (empty for the
+// read, full for the write) until a signal interrupts it; then the pipe
+// lets it through.
+TEST_F(PosixPlatformTest, AReadOrWriteInterruptedByASignalIsRepeated) {
+  platform::Platform& native = platform::NativePlatform();
+  const InterruptingSignal signal;
+  for (const bool writing : {false, true}) {
+    SCOPED_TRACE(writing ? "write" : "read");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string full(size_t{1} << 16, 'f');
+    if (writing) {
+      ASSERT_EQ(fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK), 0);
+      while (write(pipeEnds[1], full.data(), full.size()) > 0) {
+      }
+      ASSERT_EQ(fcntl(pipeEnds[1], F_SETFL, 0), 0);
+    }
+    std::atomic<pid_t> tid{0};
+    int calls = 0;
+    char byte = 'b';
+    size_t done = 0;
+    platform::IoStatus status = platform::IoStatus::kFailed;
+    std::thread io([&] {
+      tid = static_cast<pid_t>(syscall(SYS_gettid));
+      status = platform::RepeatWhileInterrupted([&] {
+        ++calls;
+        return writing ? native.Write(platform::FileHandle{pipeEnds[1]}, &byte, 1, &done)
+                       : native.Read(platform::FileHandle{pipeEnds[0]}, &byte, 1, &done);
+      });
+    });
+    while (tid == 0) std::this_thread::yield();
+    AwaitBlockedIn(tid, writing ? SYS_write : SYS_read);
+    InterruptingSignal::caught = false;
+    pthread_kill(io.native_handle(), SIGUSR1);
+    while (!InterruptingSignal::caught) std::this_thread::yield();
+    std::string drained(full.size(), '\0');
+    if (writing) {
+      EXPECT_GT(read(pipeEnds[0], &drained[0], drained.size()), 0);
+    } else {
+      EXPECT_EQ(write(pipeEnds[1], "r", 1), 1);
+    }
+    io.join();
+    EXPECT_EQ(status, platform::IoStatus::kOk);
+    EXPECT_EQ(done, 1u);
+    EXPECT_GE(calls, 2) << "the signal interrupted no call";
+    if (!writing) {
+      EXPECT_EQ(byte, 'r');
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+  }
+}
+
+// A listing that fails part way, readdir reporting an error after some
+// names, is no listing: no preset of that folder is converted, for a name
+// it missed might have a document name in common with one it gave.
+TEST_F(PosixPlatformTest, APresetFolderListingThatFailsPartWayConvertsNoPreset) {
+  WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+  fs::create_directory("userpresets");
+  std::vector<std::string> presets;
+  for (const char* name : {"a.cfg", "b.cfg", "c.cfg", "d.cfg", "e.cfg", "f.cfg"}) {
+    WriteFile(fs::path("userpresets") / name, StandInConverter::Legacy(name));
+    presets.push_back(name);
+  }
+  readdirFailed = false;
+  readdirEntriesBeforeError = 4;  // "." and ".." among them
+  RunConversionPass<StandInConverter, StandInConverter>();
+  readdirEntriesBeforeError = -1;
+  EXPECT_TRUE(readdirFailed);
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ListFolder("userpresets"), presets);
+}
 
 TEST_F(PosixPlatformTest, OpenForReadingAcceptsOnlyRegularFilesAndSaysWhyNot) {
   using platform::OpenFailure;

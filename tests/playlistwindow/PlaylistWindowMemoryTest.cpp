@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "support/AllocationSweep.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
+#include "support/TextsKept.h"
 
 namespace {
 
@@ -74,23 +76,41 @@ TEST_F(PlaylistWindowMemoryTest, ConstructionAndCopy) {
   EXPECT_GT(swept.nthAndLater, 100);
 }
 
+// How many of the texts of `file`, all read before its column entries, the
+// preset holds from the first on.
+int TextsKept(const PlaylistWindowConfig& preset, const PlaylistWindowLegacy& file) {
+  return LeadingTextsKept({
+      {&preset.currentlist, &file.currentlist},
+      {&preset.lists, &file.lists},
+      {&preset.add, &file.add},
+      {&preset.backimages, &file.backimages},
+      {&preset.fontfacename, &file.fontfacename},
+      {&preset.backgroundimagename, &file.backgroundimagename},
+      {&preset.title, &file.title},
+  });
+}
+
 // A read that fails for want of memory returns false, writes nothing and
 // leaves a preset whose every array slot holds an element; it can still be
-// written. A read that returns true has lost nothing, also in a preset
-// without list entries, where only the allocations of its texts can fail.
+// written. It keeps the fields read before the failure: the later the
+// failure, the more of the file's texts the preset holds, all of them when
+// it comes with the column entries, which follow the texts. A read that
+// returns true has lost nothing, also in a preset without list entries,
+// where only the allocations of its texts can fail.
 TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
   PlaylistWindowLegacy noLists = CompleteLegacyPreset();
   noLists.fields.clear();
   noLists.columns.clear();
   noLists.sorthierarchy.clear();
-  for (const std::string& legacy : {CompleteLegacyPreset().Bytes(), noLists.Bytes()}) {
-    legacy_ = legacy;
+  for (const PlaylistWindowLegacy& file : {CompleteLegacyPreset(), noLists}) {
+    legacy_ = file.Bytes();
     PlaylistWindowConfig reference;
-    ASSERT_TRUE(LoadBytes(&reference, legacy));
+    ASSERT_TRUE(LoadBytes(&reference, legacy_));
     const std::string expected = SavedDocument(&reference);
     fs::remove("preset.xcf");
     std::unique_ptr<PlaylistWindowConfig> preset;
     bool loaded = false;
+    std::map<AllocationFailure, int> lastKept;  // by the last failed read of each way
     const SweptPoints swept = SweepAllocationFailures({
         [&] { preset = std::make_unique<PlaylistWindowConfig>(); },
         [&] { loaded = preset->LoadLegacy("preset.cfg"); },
@@ -100,6 +120,9 @@ TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
             EXPECT_EQ(SavedDocument(preset.get()), expected);
           } else {
             EXPECT_TRUE(run.failed);
+            const int kept = TextsKept(*preset, file);
+            EXPECT_GE(kept, lastKept[run.failure]) << "an earlier failure kept more texts";
+            lastKept[run.failure] = kept;
             ASSERT_TRUE(preset->SaveXml("preset.cfg"));
           }
           fs::remove("preset.xcf");
@@ -107,6 +130,10 @@ TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
     });
     EXPECT_GT(swept.onlyNth, 10);
     EXPECT_GT(swept.nthAndLater, 10);
+    if (!file.fields.empty()) {
+      EXPECT_EQ(lastKept[AllocationFailure::kOnlyNth], 7);
+      EXPECT_EQ(lastKept[AllocationFailure::kNthAndLater], 7);
+    }
   }
 }
 

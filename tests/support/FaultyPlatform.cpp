@@ -87,7 +87,8 @@ FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdenti
     return FileHandle{};
   }
   reading_ = name;
-  return native_.OpenForReading(name, identity, failure);
+  readingHandle_ = native_.OpenForReading(name, identity, failure);
+  return readingHandle_;
 }
 
 IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
@@ -128,6 +129,10 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
   calls.push_back(std::string("create ") + path);
   if (Fails("create", Fault::kCreate)) {
     *exists = false;
+    return FileHandle{};
+  }
+  if (fault_ == Fault::kNameTaken && ++creates_ <= nth_) {
+    *exists = true;
     return FileHandle{};
   }
   return native_.CreateExclusive(path, attributes, exists);
@@ -181,6 +186,11 @@ bool FaultyPlatform::Sync(FileHandle file) {
 bool FaultyPlatform::Close(FileHandle file) {
   calls.push_back("close");
   const bool closed = native_.Close(file);
+  if (fault_ == Fault::kWrittenAfterRead && !writtenAfterRead_ &&
+      file.value == readingHandle_.value) {
+    writtenAfterRead_ = true;
+    std::ofstream(reading_, std::ios::binary | std::ios::app) << 'x';
+  }
   return !Fails("close", Fault::kClose) && closed;
 }
 

@@ -26,6 +26,8 @@ class FaultyPlatform : public platform::Platform {
   enum class Fault {
     kNone,
     kCreate,                     // the temporary cannot be created
+    kNameTaken,                  // the first nth names created are reported
+                                 // taken, later ones are created
     kShortWrite,                 // the first write takes half, later ones all
     kShortWriteThenError,        // the first write takes half, the next fails
     kZeroByteWrite,              // the first write reports success with nothing
@@ -52,6 +54,8 @@ class FaultyPlatform : public platform::Platform {
     kReadErrorOnce,        // the nth read fails, later ones work
     kWrittenWhileRead,     // before the nth read, another program appends a
                            // byte to the file last opened for reading
+    kWrittenAfterRead,     // the first time a file opened for reading is
+                           // closed, another program appends a byte to it
     kDelete,               // every delete fails, deleting nothing
     kUnwritableTarget,     // an existing output file counts as one the process
                            // may not open for writing
@@ -60,7 +64,8 @@ class FaultyPlatform : public platform::Platform {
   };
 
   // `nth` counts from 1: the reads for the read errors, the operations for
-  // the operation errors, the calls in a row for the interruptions.
+  // the operation errors, the calls in a row for the interruptions, the
+  // creates for the taken names.
   explicit FaultyPlatform(Fault fault, int nth = 1);
 
   // Interrupted calls in a row that stand for "forever": far more than any
@@ -115,8 +120,11 @@ class FaultyPlatform : public platform::Platform {
   Fault fault_;
   int nth_;
   int writes_ = 0;
+  int creates_ = 0;
   int reads_ = 0;
-  std::string reading_;  // the file last opened for reading
+  std::string reading_;                 // the file last opened for reading
+  platform::FileHandle readingHandle_;  // and its handle, until it is closed
+  bool writtenAfterRead_ = false;
   int operations_ = 0;
   std::string nthOperation_;
 };
