@@ -2,8 +2,9 @@
 // read, traced with ptrace (Linux). Such a folder cannot be opened for its
 // sync, so the converter makes its document durable by syncing the whole
 // file system through the document; the trace must show that sync, or a
-// folder's, between the document's rename and the legacy file's delete: a
-// fallback that only reported success would let a power cut take both.
+// folder's, between the document's rename and the start of the legacy
+// file's delete (its move aside): a fallback that only reported success
+// would let a power cut take both.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -55,15 +56,19 @@ TEST(ConverterSyncTest, DocumentsAreSyncedBeforeTheFirstDeleteInAFolderThatCanno
     bool fileSystemSynced = false;
     int deletes = 0;
     for (const SystemCall& call : result.calls) {
-      if (call.name.rfind("rename", 0) == 0) syncedSinceRename = false;
+      const bool renames = call.name.rfind("rename", 0) == 0;
+      // A legacy file's delete begins with the first call that takes its
+      // name away: its move aside (or its removal).
+      if ((renames || call.name.rfind("unlink", 0) == 0) && EndsWith(call.path, ".cfg")) {
+        ++deletes;
+        EXPECT_TRUE(syncedSinceRename) << "deleted unsynced: " << call.Describe();
+      } else if (renames) {
+        syncedSinceRename = false;
+      }
       if (IsCall(call, "syncfs", SYS_syncfs)) fileSystemSynced = true;
       // After a rename only folders are synced: with fsync, or through
       // syncfs where a folder cannot be opened.
       if (IsCall(call, "syncfs", SYS_syncfs) || call.name == "fsync") syncedSinceRename = true;
-      if (call.name.rfind("unlink", 0) == 0 && EndsWith(call.path, ".cfg")) {
-        ++deletes;
-        EXPECT_TRUE(syncedSinceRename) << "deleted unsynced: " << call.Describe();
-      }
     }
     EXPECT_EQ(deletes, 2);
     EXPECT_TRUE(fileSystemSynced) << "the folder that cannot be read was never synced";
