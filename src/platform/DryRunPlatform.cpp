@@ -10,22 +10,17 @@ bool DryRunPlatform::GetCurrentDir(char* buffer, uint32_t size) {
   return real_.GetCurrentDir(buffer, size);
 }
 
-bool DryRunPlatform::SetCurrentDir(const char* path) {
-  movedBack_.clear();
-  return real_.SetCurrentDir(path);
-}
+bool DryRunPlatform::SetCurrentDir(const char* path) { return real_.SetCurrentDir(path); }
 
 FileHandle DryRunPlatform::OpenCurrentDir() { return real_.OpenCurrentDir(); }
 
-bool DryRunPlatform::ReturnToDir(FileHandle dir) {
-  movedBack_.clear();
-  return real_.ReturnToDir(dir);
-}
+bool DryRunPlatform::ReturnToDir(FileHandle dir) { return real_.ReturnToDir(dir); }
 
 // A file whose move back was pretended is listed under its own name.
 bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
   const size_t first = names->size();
   const bool listed = real_.ListCurrentDir(names);
+  if (!InMovedBackFolder()) return listed;
   for (auto name = names->begin() + static_cast<std::ptrdiff_t>(first); name != names->end();
        ++name) {
     for (const auto& [now, aside] : movedBack_) {
@@ -35,7 +30,27 @@ bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
   return listed;
 }
 
+std::string DryRunPlatform::CurrentFolder() const {
+  // Room for the longest path Windows allows, 32767 UTF-16 units of up to
+  // three bytes each in UTF-8.
+  constexpr uint32_t kLongestPathBytes = 3 * 32767 + 1;
+  try {
+    std::vector<char> path(kLongestPathBytes);
+    if (real_.GetCurrentDir(path.data(), kLongestPathBytes)) return path.data();
+  } catch (const std::bad_alloc&) {
+    // As a folder without a path: no pretended move back is seen.
+  }
+  return std::string();
+}
+
+bool DryRunPlatform::InMovedBackFolder() const {
+  if (movedBack_.empty()) return false;
+  const std::string folder = CurrentFolder();
+  return !folder.empty() && folder == movedBackFolder_;
+}
+
 const char* DryRunPlatform::RealName(const char* name) const {
+  if (!InMovedBackFolder()) return name;
   const auto moved = movedBack_.find(name);
   return moved == movedBack_.end() ? name : moved->second.c_str();
 }
@@ -143,6 +158,12 @@ bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
     return false;
   }
   try {
+    const std::string folder = CurrentFolder();
+    if (folder.empty()) return false;
+    if (folder != movedBackFolder_) {
+      movedBack_.clear();
+      movedBackFolder_ = folder;
+    }
     movedBack_[to] = from;
   } catch (const std::bad_alloc&) {
     return false;  // as a real rename may fail

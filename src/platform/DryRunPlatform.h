@@ -62,16 +62,23 @@ class DryRunPlatform final : public Platform {
   // The name the file that now has the name `name` really has: the aside
   // name of a file whose move back was pretended, else `name` itself.
   const char* RealName(const char* name) const;
+  // The current directory's path; empty when it cannot be had.
+  std::string CurrentFolder() const;
+  // Whether the current directory is the one of the pretended moves back.
+  bool InMovedBackFolder() const;
 
   Platform& real_;
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
   // file handle other than -1, the closed one.
   std::set<intptr_t> pretended_;
-  // The files of the current directory whose moves back from aside were
-  // pretended: each name they now have, with the aside name they really
-  // have. Forgotten when the current directory changes.
+  // The files whose moves back from aside were pretended, all in the folder
+  // `movedBackFolder_` (the pass tidies one folder at a time): each name
+  // they now have, with the aside name they really have. Seen only while
+  // that folder is current, by its path: the pass leaves a folder and comes
+  // back to it while it works there.
   std::map<std::string, std::string> movedBack_;
+  std::string movedBackFolder_;
   // The files (volume and index) whose own names were pretended deleted.
   std::set<std::pair<uint64_t, uint64_t>> deleted_;
   intptr_t nextPretended_ = -2;

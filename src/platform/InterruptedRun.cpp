@@ -11,18 +11,43 @@ namespace {
 
 constexpr std::string_view kAside = kAsideSuffix;
 
-// Whether `name` ends in `suffix` and has more before it.
 bool EndsIn(std::string_view name, std::string_view suffix) {
-  return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+  return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+}
+
+bool IsRegularFile(TargetKind kind) {
+  return kind == TargetKind::kWritable || kind == TargetKind::kUnwritable;
+}
+
+// Whether the names `a` and `b`, neither of them a link, are two names of
+// one file: a move back by a link whose second step failed.
+bool AreOneFile(Platform& fs, const char* a, const char* b) {
+  FileAttributes ignored;
+  if (!IsRegularFile(fs.InspectTarget(a, &ignored)) ||
+      !IsRegularFile(fs.InspectTarget(b, &ignored))) {
+    return false;
+  }
+  FileIdentity identities[2];
+  const char* names[2] = {a, b};
+  for (int i = 0; i < 2; ++i) {
+    OpenFailure failure;
+    const FileHandle file = fs.OpenForReading(names[i], &identities[i], &failure);
+    if (!file.IsOpen()) return false;
+    fs.Close(file);
+  }
+  return identities[0].volume == identities[1].volume && identities[0].index == identities[1].index;
 }
 
 // Moves the file left aside as `name` back to its own name; false when it
-// stays aside. Throws std::bad_alloc.
+// stays aside. An aside name that is a second name of the file under its
+// own name is removed: the file keeps its name. Throws std::bad_alloc.
 bool MoveBack(Platform& fs, const std::string& name) {
   FileAttributes ignored;
   const TargetKind kind = fs.InspectTarget(name.c_str(), &ignored);
   if (kind == TargetKind::kOther || kind == TargetKind::kMissing) return true;  // not a file
-  return fs.RenameNoReplace(name.c_str(), NameBeforeAside(name).c_str());
+  const std::string original = NameBeforeAside(name);
+  if (fs.RenameNoReplace(name.c_str(), original.c_str())) return true;
+  return AreOneFile(fs, name.c_str(), original.c_str()) && fs.DeleteFile(name.c_str());
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 namespace platform {
 
 // Whether `name` is a bare name DeleteFileIfUnchanged moves a legacy file
-// aside to: a name of at least one byte followed by ".cfg", then
-// kAsideSuffix.
+// aside to: a name ending in ".cfg" (".cfg" alone too), then kAsideSuffix.
 bool IsAsideName(const std::string& name);
 
 // The name of the legacy file that DeleteFileIfUnchanged moved aside as

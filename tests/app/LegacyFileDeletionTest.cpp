@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
+#include "app/SupportCommands.h"
 #include "clientconfig/ClientConfig.h"
 #include "clientconfig/ClientConfigDocuments.h"
 #include "platform/DryRunPlatform.h"
@@ -24,6 +25,7 @@
 #include "support/ClientConfigLegacy.h"
 #include "support/FaultyPlatform.h"
 #include "support/PlaylistWindowLegacy.h"
+#include "support/StringConsole.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -355,6 +357,46 @@ TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
     EXPECT_TRUE(fs.DeleteFileIfUnchanged("jarvui.cfg", read));
     EXPECT_EQ(fs::exists("jarvui.cfg"), dryRun);
   }
+}
+
+// A dry run tells of files an interrupted run left aside what the real run
+// then does: each is moved back and converted, the client configuration
+// (whose conversion changes the current directory and back) and a preset
+// named ".cfg" alike. An aside name that a move back by a link left as a
+// second name of the file under its own name is dropped, and the file
+// converted.
+TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun) {
+  const std::string aside = platform::kAsideSuffix;
+  fs::create_directory("userpresets");
+  WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
+  WriteFile("userpresets/.cfg" + aside, PresetLegacy("bare"));
+  const std::string converted =
+      "converted jarvui.cfg to jarvui.xcf\n"
+      "converted userpresets/.cfg to userpresets/.xcf\n";
+  StringConsole dry;
+  EXPECT_EQ(
+      (RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kDryRun, "", dry)),
+      kExitDone);
+  std::string said = dry.out;
+  for (size_t at; (at = said.find("would convert")) != std::string::npos;) {
+    said.replace(at, 13, "converted");
+  }
+  EXPECT_EQ(said, converted);
+  StringConsole real;
+  EXPECT_EQ(
+      (RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kReal, "", real)),
+      kExitDone);
+  EXPECT_EQ(real.out, converted);
+  EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
+  EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("aside"));
+  EXPECT_EQ(ListFolder("userpresets"), Names{".xcf"});
+  EXPECT_EQ(ReadFile("userpresets/.xcf"), PresetDocument("bare"));
+
+  WriteFile("userpresets/b.cfg", PresetLegacy("linked"));
+  fs::create_hard_link("userpresets/b.cfg", "userpresets/b.cfg" + aside);
+  RunPass();
+  EXPECT_EQ(ListFolder("userpresets"), (Names{".xcf", "b.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/b.xcf"), PresetDocument("linked"));
 }
 
 // The client folder is renamed while a document is stored, and a new
