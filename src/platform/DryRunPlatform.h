@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -28,25 +29,22 @@ namespace platform {
 // still the one that was read, unchanged: that check is made for real. A
 // link to a file whose own name the dry run pretended to delete then leads
 // nowhere, as after the real delete.
-class DryRunPlatform final : public Platform {
+class DryRunPlatform final : public ForwardingPlatform {
  public:
   explicit DryRunPlatform(Platform& real);
-  DryRunPlatform(const DryRunPlatform&) = delete;
-  DryRunPlatform& operator=(const DryRunPlatform&) = delete;
 
-  bool GetCurrentDir(char* buffer, uint32_t size) override;
+  // Only these calls differ from the real platform's: the ones that change
+  // something, pretended instead; the moves to another current directory,
+  // which end what the pretended moves back meant there; and the calls that
+  // see a file under the name its pretended move back gave it. Every other
+  // call looks or reads through `real` as it is.
   bool SetCurrentDir(const char* path) override;
-  FileHandle OpenCurrentDir() override;
   bool ReturnToDir(FileHandle dir) override;
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override;
-  IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;
-  bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
-  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
-  bool MayChangeEntry(const char* path) override;
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
                              bool* exists) override;
   IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override;
@@ -63,7 +61,6 @@ class DryRunPlatform final : public Platform {
   // name of a file whose move back was pretended, else `name` itself.
   const char* RealName(const char* name) const;
 
-  Platform& real_;
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
   // file handle other than -1, the closed one.
