@@ -4,22 +4,12 @@
 
 namespace platform {
 
-DryRunPlatform::DryRunPlatform(Platform& real) : real_(real), override_(*this) {}
-
-bool DryRunPlatform::GetCurrentDir(char* buffer, uint32_t size) {
-  return real_.GetCurrentDir(buffer, size);
-}
-
-bool DryRunPlatform::SetCurrentDir(const char* path) { return real_.SetCurrentDir(path); }
-
-FileHandle DryRunPlatform::OpenCurrentDir() { return real_.OpenCurrentDir(); }
-
-bool DryRunPlatform::ReturnToDir(FileHandle dir) { return real_.ReturnToDir(dir); }
+DryRunPlatform::DryRunPlatform(Platform& real) : ForwardingPlatform(real), override_(*this) {}
 
 // A file whose move back was pretended is listed under its own name.
 bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
   const size_t first = names->size();
-  const bool listed = real_.ListCurrentDir(names);
+  const bool listed = target().ListCurrentDir(names);
   if (!InMovedBackFolder()) return listed;
   for (auto name = names->begin() + static_cast<std::ptrdiff_t>(first); name != names->end();
        ++name) {
@@ -36,7 +26,7 @@ std::string DryRunPlatform::CurrentFolder() const {
   constexpr uint32_t kLongestPathBytes = 3 * 32767 + 1;
   try {
     std::vector<char> path(kLongestPathBytes);
-    if (real_.GetCurrentDir(path.data(), kLongestPathBytes)) return path.data();
+    if (target().GetCurrentDir(path.data(), kLongestPathBytes)) return path.data();
   } catch (const std::bad_alloc&) {
     // As a folder without a path: no pretended move back is seen.
   }
@@ -65,8 +55,8 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   OpenFailure failure;
   const FileHandle file = OpenForReading(name, &now, &failure);
   if (!file.IsOpen()) return false;
-  real_.Close(file);
-  if (!(now == identity) || !real_.MayChangeEntry(RealName(name))) return false;
+  target().Close(file);
+  if (!(now == identity) || !target().MayChangeEntry(RealName(name))) return false;
   FileAttributes ignored;
 #ifndef _WIN32
   try {
@@ -74,14 +64,14 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     // which the real run frees before it moves the file aside again.
     const std::string aside = std::string(name) + kAsideSuffix;
     if (aside != RealName(name) &&
-        real_.InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
+        target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
       return false;  // taken, or too long a name
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
 #endif
-  if (real_.InspectTarget(RealName(name), &ignored) != TargetKind::kLink) {
+  if (target().InspectTarget(RealName(name), &ignored) != TargetKind::kLink) {
     try {
       deleted_.emplace(now.volume, now.index);
     } catch (const std::bad_alloc&) {
@@ -93,34 +83,20 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
 
 FileHandle DryRunPlatform::OpenForReading(const char* name, FileIdentity* identity,
                                           OpenFailure* failure) {
-  const FileHandle file = real_.OpenForReading(RealName(name), identity, failure);
+  const FileHandle file = target().OpenForReading(RealName(name), identity, failure);
   if (!file.IsOpen() || deleted_.count({identity->volume, identity->index}) == 0) return file;
   // Another name of the file itself still leads to it; a link to it, after
   // the real delete, would lead nowhere.
   FileAttributes ignored;
-  if (real_.InspectTarget(RealName(name), &ignored) != TargetKind::kLink) return file;
-  real_.Close(file);
+  if (target().InspectTarget(RealName(name), &ignored) != TargetKind::kLink) return file;
+  target().Close(file);
   *failure = OpenFailure::kNotAFile;
   return FileHandle{};
 }
 
-IoStatus DryRunPlatform::Read(FileHandle file, void* buffer, size_t size, size_t* done) {
-  return real_.Read(file, buffer, size, done);
-}
-
-bool DryRunPlatform::IdentifyOpenFile(FileHandle file, FileIdentity* identity) {
-  return real_.IdentifyOpenFile(file, identity);
-}
-
-TargetKind DryRunPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
-  return real_.InspectTarget(path, attributes);
-}
-
-bool DryRunPlatform::MayChangeEntry(const char* path) { return real_.MayChangeEntry(path); }
-
 FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttributes&, bool* exists) {
   *exists = false;
-  if (!real_.MayChangeEntry(path)) return FileHandle{};
+  if (!target().MayChangeEntry(path)) return FileHandle{};
   try {
     pretended_.insert(nextPretended_);
   } catch (const std::bad_alloc&) {
@@ -129,32 +105,35 @@ FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttribute
   return FileHandle{nextPretended_--};
 }
 
+// A handle the dry run did not give out is a real one (a file opened for
+// reading, a folder), and its calls reach the real platform.
 IoStatus DryRunPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
-  if (!IsPretended(file)) return real_.Write(file, data, size, done);
+  if (!IsPretended(file)) return target().Write(file, data, size, done);
   *done = size;
   return IoStatus::kOk;
 }
 
 bool DryRunPlatform::RestoreMode(FileHandle file, const FileAttributes& attributes) {
-  return IsPretended(file) || real_.RestoreMode(file, attributes);
+  return IsPretended(file) || target().RestoreMode(file, attributes);
 }
 
-bool DryRunPlatform::Sync(FileHandle file) { return IsPretended(file) || real_.Sync(file); }
+bool DryRunPlatform::Sync(FileHandle file) { return IsPretended(file) || target().Sync(file); }
 
 bool DryRunPlatform::Close(FileHandle file) {
   if (pretended_.erase(file.value) != 0) return true;
-  return real_.Close(file);
+  return target().Close(file);
 }
 
 // The pretended temporary goes where the real one was created, so only the
 // name it replaces matters.
-bool DryRunPlatform::Rename(const char*, const char* to) { return real_.MayChangeEntry(to); }
+bool DryRunPlatform::Rename(const char*, const char* to) { return target().MayChangeEntry(to); }
 
 // Pretended for a move back from aside, the only use of this call that can
 // be pretended: the file is then seen under the name it gets.
 bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
   FileAttributes ignored;
-  if (real_.InspectTarget(to, &ignored) != TargetKind::kMissing || !real_.MayChangeEntry(from)) {
+  if (target().InspectTarget(to, &ignored) != TargetKind::kMissing ||
+      !target().MayChangeEntry(from)) {
     return false;
   }
   try {

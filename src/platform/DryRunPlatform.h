@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -17,8 +18,8 @@ namespace platform {
 // deleting succeed without doing anything. Made current for its lifetime,
 // it turns the conversion pass into a dry run that takes every decision the
 // real pass would take where nothing fails, since it is that pass. A file
-// an interrupted run left aside is not moved back either, so the dry run
-// does not see it.
+// an interrupted run left aside is moved back in pretence too: in its
+// folder it is seen under its own name, as the real run will see it.
 //
 // Pretended files get handles of their own, which the other calls tell from
 // the real ones. A create, rename or delete is pretended only where the
@@ -28,25 +29,19 @@ namespace platform {
 // still the one that was read, unchanged: that check is made for real. A
 // link to a file whose own name the dry run pretended to delete then leads
 // nowhere, as after the real delete.
-class DryRunPlatform final : public Platform {
+class DryRunPlatform final : public ForwardingPlatform {
  public:
   explicit DryRunPlatform(Platform& real);
-  DryRunPlatform(const DryRunPlatform&) = delete;
-  DryRunPlatform& operator=(const DryRunPlatform&) = delete;
 
-  bool GetCurrentDir(char* buffer, uint32_t size) override;
-  bool SetCurrentDir(const char* path) override;
-  FileHandle OpenCurrentDir() override;
-  bool ReturnToDir(FileHandle dir) override;
+  // Only these calls differ from the real platform's: the ones that change
+  // something, pretended instead, and the calls that see a file under the
+  // name its pretended move back gave it. Every other call looks or reads
+  // through `real` as it is.
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override;
-  IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;
-  bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
-  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
-  bool MayChangeEntry(const char* path) override;
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
                              bool* exists) override;
   IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override;
@@ -67,7 +62,6 @@ class DryRunPlatform final : public Platform {
   // Whether the current directory is the one of the pretended moves back.
   bool InMovedBackFolder() const;
 
-  Platform& real_;
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
   // file handle other than -1, the closed one.

@@ -17,6 +17,7 @@
 #include "app/ConversionPass.h"
 #include "app/ConverterApp.h"
 #include "clientconfig/ClientConfig.h"
+#include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "support/AllocationSweep.h"
@@ -32,61 +33,14 @@ using Names = std::vector<std::string>;
 // The native platform without its syncs, which take most of a run's time on
 // a disk and have nothing to do with memory: they allocate nothing for the
 // bare names the pass stores, and here they succeed as they would there.
-class UnsyncedPlatform : public platform::Platform {
+class UnsyncedPlatform : public platform::ForwardingPlatform {
  public:
-  UnsyncedPlatform() : native_(platform::NativePlatform()), override_(*this) {}
+  UnsyncedPlatform() : ForwardingPlatform(platform::NativePlatform()), override_(*this) {}
 
   bool Sync(platform::FileHandle) override { return true; }
   bool SyncDirectoryOf(const char*) override { return true; }
 
-  bool GetCurrentDir(char* buffer, uint32_t size) override {
-    return native_.GetCurrentDir(buffer, size);
-  }
-  bool SetCurrentDir(const char* path) override { return native_.SetCurrentDir(path); }
-  platform::FileHandle OpenCurrentDir() override { return native_.OpenCurrentDir(); }
-  bool ReturnToDir(platform::FileHandle dir) override { return native_.ReturnToDir(dir); }
-  bool ListCurrentDir(std::vector<std::string>* names) override {
-    return native_.ListCurrentDir(names);
-  }
-  bool DeleteFile(const char* name) override { return native_.DeleteFile(name); }
-  bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override {
-    return native_.DeleteFileIfUnchanged(name, identity);
-  }
-  platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
-                                      platform::OpenFailure* failure) override {
-    return native_.OpenForReading(name, identity, failure);
-  }
-  platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
-                          size_t* done) override {
-    return native_.Read(file, buffer, size, done);
-  }
-  platform::TargetKind InspectTarget(const char* path,
-                                     platform::FileAttributes* attributes) override {
-    return native_.InspectTarget(path, attributes);
-  }
-  bool MayChangeEntry(const char* path) override { return native_.MayChangeEntry(path); }
-  platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
-                                       bool* exists) override {
-    return native_.CreateExclusive(path, attributes, exists);
-  }
-  platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
-                           size_t* done) override {
-    return native_.Write(file, data, size, done);
-  }
-  bool RestoreMode(platform::FileHandle file, const platform::FileAttributes& attributes) override {
-    return native_.RestoreMode(file, attributes);
-  }
-  bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override {
-    return native_.IdentifyOpenFile(file, identity);
-  }
-  bool Close(platform::FileHandle file) override { return native_.Close(file); }
-  bool Rename(const char* from, const char* to) override { return native_.Rename(from, to); }
-  bool RenameNoReplace(const char* from, const char* to) override {
-    return native_.RenameNoReplace(from, to);
-  }
-
  private:
-  platform::Platform& native_;
   platform::PlatformOverride override_;
 };
 

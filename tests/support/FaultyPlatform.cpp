@@ -9,7 +9,7 @@ using platform::IoStatus;
 using platform::TargetKind;
 
 FaultyPlatform::FaultyPlatform(Fault fault, int nth)
-    : native_(platform::NativePlatform()), override_(*this), fault_(fault), nth_(nth) {}
+    : ForwardingPlatform(platform::NativePlatform()), override_(*this), fault_(fault), nth_(nth) {}
 
 bool FaultyPlatform::Fails(const char* name, Fault fault) {
   const int operation = ++operations_;
@@ -24,31 +24,31 @@ bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
     buffer[0] = '\0';
     return false;
   }
-  return native_.GetCurrentDir(buffer, size);
+  return target().GetCurrentDir(buffer, size);
 }
 
 bool FaultyPlatform::SetCurrentDir(const char* path) {
-  return !Fails("chdir") && native_.SetCurrentDir(path);
+  return !Fails("chdir") && target().SetCurrentDir(path);
 }
 
 FileHandle FaultyPlatform::OpenCurrentDir() {
-  return Fails("opencwd", Fault::kCurrentDirTooLong) ? FileHandle{} : native_.OpenCurrentDir();
+  return Fails("opencwd", Fault::kCurrentDirTooLong) ? FileHandle{} : target().OpenCurrentDir();
 }
 
 bool FaultyPlatform::ReturnToDir(FileHandle dir) {
-  return !Fails("returntodir") && native_.ReturnToDir(dir);
+  return !Fails("returntodir") && target().ReturnToDir(dir);
 }
 
 bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
   if (Fails("list")) {
     std::vector<std::string> all;
-    native_.ListCurrentDir(&all);
+    target().ListCurrentDir(&all);
     names->insert(names->end(), all.begin(), all.begin() + all.size() / 2);
     return false;
   }
   if (fault_ == Fault::kListingOutOfMemory) throw std::bad_alloc();
   const size_t before = names->size();
-  const bool listed = native_.ListCurrentDir(names);
+  const bool listed = target().ListCurrentDir(names);
   const size_t given = names->size() - before;
   if (given == 0) return listed;
   switch (fault_) {
@@ -70,14 +70,14 @@ bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
 
 bool FaultyPlatform::DeleteFile(const char* name) {
   calls.push_back(std::string("delete ") + name);
-  return !Fails("delete", Fault::kDelete) && native_.DeleteFile(name);
+  return !Fails("delete", Fault::kDelete) && target().DeleteFile(name);
 }
 
 bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
                                            const platform::FileIdentity& identity) {
   calls.push_back(std::string("delete ") + name);
   return !Fails("deleteifunchanged", Fault::kDelete) &&
-         native_.DeleteFileIfUnchanged(name, identity);
+         target().DeleteFileIfUnchanged(name, identity);
 }
 
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity,
@@ -87,7 +87,7 @@ FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdenti
     return FileHandle{};
   }
   reading_ = name;
-  readingHandle_ = native_.OpenForReading(name, identity, failure);
+  readingHandle_ = target().OpenForReading(name, identity, failure);
   return readingHandle_;
 }
 
@@ -103,16 +103,16 @@ IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
     *done = 0;
     return fails ? IoStatus::kFailed : IoStatus::kInterrupted;
   }
-  return native_.Read(file, buffer, size, done);
+  return target().Read(file, buffer, size, done);
 }
 
 bool FaultyPlatform::IdentifyOpenFile(FileHandle file, platform::FileIdentity* identity) {
-  return !Fails("identify") && native_.IdentifyOpenFile(file, identity);
+  return !Fails("identify") && target().IdentifyOpenFile(file, identity);
 }
 
 TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
   if (Fails("inspect")) return TargetKind::kOther;
-  const TargetKind kind = native_.InspectTarget(path, attributes);
+  const TargetKind kind = target().InspectTarget(path, attributes);
   if (fault_ == Fault::kUnwritableTarget && kind == TargetKind::kWritable) {
     *attributes = FileAttributes();
     return TargetKind::kUnwritable;
@@ -121,7 +121,7 @@ TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attri
 }
 
 bool FaultyPlatform::MayChangeEntry(const char* path) {
-  return !Fails("maychange") && native_.MayChangeEntry(path);
+  return !Fails("maychange") && target().MayChangeEntry(path);
 }
 
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
@@ -135,7 +135,7 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
     *exists = true;
     return FileHandle{};
   }
-  return native_.CreateExclusive(path, attributes, exists);
+  return target().CreateExclusive(path, attributes, exists);
 }
 
 IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
@@ -148,7 +148,7 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
   switch (fault_) {
     case Fault::kShortWrite:
     case Fault::kShortWriteThenError:
-      if (write == 1) return native_.Write(file, data, size / 2, done);
+      if (write == 1) return target().Write(file, data, size / 2, done);
       if (fault_ == Fault::kShortWriteThenError) return IoStatus::kFailed;
       break;
     case Fault::kZeroByteWrite:
@@ -170,22 +170,22 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
     default:
       break;
   }
-  return native_.Write(file, data, size, done);
+  return target().Write(file, data, size, done);
 }
 
 bool FaultyPlatform::RestoreMode(FileHandle file, const FileAttributes& attributes) {
-  return !Fails("restoremode") && native_.RestoreMode(file, attributes);
+  return !Fails("restoremode") && target().RestoreMode(file, attributes);
 }
 
 bool FaultyPlatform::Sync(FileHandle file) {
   calls.push_back("sync");
-  const bool synced = native_.Sync(file);
+  const bool synced = target().Sync(file);
   return !Fails("sync", Fault::kSync) && synced;
 }
 
 bool FaultyPlatform::Close(FileHandle file) {
   calls.push_back("close");
-  const bool closed = native_.Close(file);
+  const bool closed = target().Close(file);
   if (fault_ == Fault::kWrittenAfterRead && !writtenAfterRead_ &&
       file.value == readingHandle_.value) {
     writtenAfterRead_ = true;
@@ -196,18 +196,18 @@ bool FaultyPlatform::Close(FileHandle file) {
 
 bool FaultyPlatform::Rename(const char* from, const char* to) {
   calls.push_back(std::string("rename ") + from + " " + to);
-  return !Fails("rename", Fault::kRename) && native_.Rename(from, to);
+  return !Fails("rename", Fault::kRename) && target().Rename(from, to);
 }
 
 bool FaultyPlatform::RenameNoReplace(const char* from, const char* to) {
   calls.push_back(std::string("renamenoreplace ") + from + " " + to);
-  return !Fails("renamenoreplace") && native_.RenameNoReplace(from, to);
+  return !Fails("renamenoreplace") && target().RenameNoReplace(from, to);
 }
 
 bool FaultyPlatform::SyncDirectoryOf(const char* path) {
   calls.push_back("syncdir");
   // A path in /proc names a folder whose sync the file system refuses.
   const bool synced =
-      native_.SyncDirectoryOf(fault_ == Fault::kSyncDirUnsupported ? "/proc/cfg2xcf" : path);
+      target().SyncDirectoryOf(fault_ == Fault::kSyncDirUnsupported ? "/proc/cfg2xcf" : path);
   return !Fails("syncdir", Fault::kSyncDirectory) && synced;
 }

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
 
 // The native platform with one injected fault, made current for the
 // object's life. Every call is passed on to the native platform except the
-// faulty one; the storing steps and deletes are logged in `calls`.
+// faulty one; the storing steps and deletes are logged in `calls`. Each
+// call of the interface is overridden here to be counted: a call added to
+// the platform is passed on uncounted, and no operation fault reaches it,
+// until it is added here too.
 //
 // The operation faults hit whatever operation comes nth, counting every
 // call of the interface; it fails the way that operation really fails:
@@ -21,7 +25,7 @@
 //   MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
-class FaultyPlatform : public platform::Platform {
+class FaultyPlatform : public platform::ForwardingPlatform {
  public:
   enum class Fault {
     kNone,
@@ -115,7 +119,6 @@ class FaultyPlatform : public platform::Platform {
   // or because `fault` is the injected fault.
   bool Fails(const char* name, Fault fault = Fault::kNone);
 
-  platform::Platform& native_;
   platform::PlatformOverride override_;
   Fault fault_;
   int nth_;
