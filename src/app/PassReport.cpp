@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/ConversionPass.h"
+#include "contract/OutputName.h"
 #include "platform/InterruptedRun.h"
 
 const char* ReadFailureText(LegacyReadOutcome outcome) {

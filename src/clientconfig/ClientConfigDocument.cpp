@@ -6,6 +6,7 @@
 #include "contract/ConverterContract.h"
 #include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
+#include "contract/OutputName.h"
 #include "xml/XmlWriter.h"
 
 namespace {

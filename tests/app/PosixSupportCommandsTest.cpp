@@ -15,7 +15,7 @@
 #include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -82,7 +82,7 @@ TEST(PosixSupportCommandsTest, AFileWhoseReadWouldWaitIsKeptAsUnreadable) {
     const bool dry = mode == PassReport::Mode::kDryRun;
     const std::string convert = dry ? "would convert userpresets/" : "converted userpresets/";
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console),
               kExitFilesKept);
     EXPECT_EQ(console.out, (dry ? "would keep" : "kept") +
                                std::string(" userpresets/b.cfg: cannot be read\n") + convert +
@@ -108,7 +108,7 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
       LinesConsole console;
-      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console),
                 kExitFilesKept);
       const std::string keep = mode == PassReport::Mode::kDryRun ? "would keep " : "kept ";
       EXPECT_EQ(console.out, keep + "jarvui.cfg: cannot be read\n" + keep +
@@ -135,7 +135,7 @@ void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::stri
       at = end;
     }
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, client, console)), status);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, client, console), status);
     EXPECT_EQ(console.out, expected);
   }
 }
@@ -219,7 +219,7 @@ TEST(PosixSupportCommandsTest, DryRunOpensNothingForWriting) {
   }
   LinesConsole console;
   EXPECT_EQ(
-      (RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun, "", console)),
+      RunReportedPass(kStandInConverters, PassReport::Mode::kDryRun, "", console),
       kExitDone);
   alignas(inotify_event) char events[4096];
   EXPECT_LT(read(watch, events, sizeof events), 0) << "a file was written or created";
@@ -236,7 +236,7 @@ TEST(PosixSupportCommandsTest, NamesShowTheirControlBytesEscaped) {
   }
   for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)), kExitDone);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitDone);
     const std::string convert =
         mode == PassReport::Mode::kDryRun ? "would convert userpresets/" : "converted userpresets/";
     EXPECT_EQ(console.out, convert + "\\033[31mred.cfg to userpresets/\\033[31mred.xcf\n" +
@@ -259,13 +259,13 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
   const Case cases[] = {
       {"a folder with nothing to convert",
        [](Console& console) {
-         return RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kReal,
+         return RunReportedPass(kStandInConverters, PassReport::Mode::kReal,
                                                                     "bare\x1b[2J\nfolder", console);
        },
        "nothing to convert in bare\\033[2J\\nfolder: no jarvui.cfg and no userpresets/*.cfg\n"},
       {"a folder that cannot be entered",
        [](Console& console) {
-         return RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun,
+         return RunReportedPass(kStandInConverters, PassReport::Mode::kDryRun,
                                                                     "gone\n", console);
        },
        "cfg2xcf: cannot enter the folder gone\\n\n"},
@@ -331,7 +331,7 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
         }
       }
       LinesConsole console;
-      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console),
                 test.status)
           << test.what << (dry ? ", dry run" : "");
       EXPECT_EQ(console.out, expected) << test.what << (dry ? ", dry run" : "");
@@ -350,7 +350,7 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
       LinesConsole console;
-      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console),
                 kExitFilesKept);
       const bool dry = mode == PassReport::Mode::kDryRun;
       EXPECT_EQ(console.out, (dry ? "would convert" : "converted") +
@@ -385,7 +385,7 @@ TEST(PosixSupportCommandsTest, DryRunFollowsLinksToLegacyFilesItWouldDelete) {
     const std::string convert = dry ? "would convert" : "converted";
     const std::string keep = dry ? "would keep" : "kept";
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console),
               kExitFilesKept);
     EXPECT_EQ(console.out,
               convert + reasons[0] + keep + reasons[1] + convert + reasons[2] + keep + reasons[3]);

@@ -5,9 +5,11 @@
 
 #include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "contract/CurrentDirGuard.h"
+#include "contract/LegacyFileNames.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -35,7 +37,7 @@ class StringConsole final : public Console {
 std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
 
 int RunPass(Mode mode, Console& console, const std::string& folder = "") {
-  return RunReportedPass<StandInConverter, StandInConverter>(mode, folder, console);
+  return RunReportedPass(kStandInConverters, mode, folder, console);
 }
 
 // The path of `name` in the preset folder, as the report prints it.

@@ -1,6 +1,6 @@
 // Fuzz target of the whole conversion pass. The input describes a client
 // folder (see ClientFolderInput.h), which is laid out in a fresh scratch
-// folder; RunConversionPass<ClientConfig, PlaylistWindowConfig> runs there
+// folder; RunConversionPass with the real converters runs there
 // as the converter runs in a client's folder, and the folder is removed
 // afterwards.
 //
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder.path());
   const fs::path inside = fs::current_path();
-  RunConversionPass<ClientConfig, PlaylistWindowConfig>();
+  RunConversionPass(kLegacyConverters);
   Require(fs::current_path() == inside, "the pass changed the current directory");
   fs::current_path(previous);
 
