@@ -6,9 +6,9 @@
 #include <new>
 #include <utility>
 
-#include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
 #include "contract/OutputName.h"
+#include "platform/CurrentDirGuard.h"
 #include "platform/InterruptedRun.h"
 #include "platform/Platform.h"
 
@@ -179,7 +179,7 @@ void RunConversionPass(const ConverterKinds& converters, PassObserver& observer)
     DeleteConvertedLegacyFiles(&client, 1, observer);
   }
 
-  const CurrentDirGuard presetFolder(kPresetFolder);
+  const platform::CurrentDirGuard presetFolder(kPresetFolder);
   if (!presetFolder.Entered()) {
     if (PresetFolderExists()) observer.FolderNotEntered(kPresetFolder);
     return;

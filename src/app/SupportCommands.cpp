@@ -7,8 +7,8 @@
 
 #include "app/ConversionPass.h"
 #include "app/DocumentPrint.h"
-#include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
+#include "platform/CurrentDirGuard.h"
 #include "platform/DryRunPlatform.h"
 #include "platform/Platform.h"
 
@@ -81,7 +81,7 @@ std::string NothingToConvertLine(const std::string& folder) {
 int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
                     const std::string& folder, Console& console) {
   try {
-    std::optional<CurrentDirGuard> clientFolder;
+    std::optional<platform::CurrentDirGuard> clientFolder;
     if (!folder.empty() && !clientFolder.emplace(folder.c_str()).Entered()) {
       console.PrintError("cfg2xcf: cannot enter the folder " + PrintablePath(folder) + "\n");
       return kExitCannotProceed;

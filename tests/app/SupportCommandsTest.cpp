@@ -5,8 +5,8 @@
 
 #include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
-#include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
+#include "platform/CurrentDirGuard.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverters.h"
@@ -292,7 +292,7 @@ TEST_F(SupportCommandsTest, AFolderWithNothingToConvertSaysSo) {
     EXPECT_EQ(named.out, "nothing to convert in client" + nothing);
     StringConsole current;
     {
-      const CurrentDirGuard inside("client");
+      const platform::CurrentDirGuard inside("client");
       EXPECT_EQ(RunPass(mode, current), kExitDone);
     }
     EXPECT_EQ(current.out,
