@@ -50,7 +50,6 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
   names->swap(kept);
 }
 
-
 // Tidies the current directory after an interrupted run (see
 // platform::RecoverInterruptedRun) and reports to `observer` every file
 // that stays aside. Never throws.
@@ -63,12 +62,11 @@ void RecoverFolder(PassObserver& observer) {
 // Whether something that is not a regular file (a folder, a link) has the
 // name of the preset folder: when it cannot be entered, its presets stay.
 bool PresetFolderExists() {
-  // Without its separator, so that the name itself is looked at: a link is
-  // not followed, and a regular file is told from a folder.
-  const std::string folder(kPresetFolder, sizeof kPresetFolder - 2);
+  // The name itself is looked at: a link is not followed, and a regular
+  // file is told from a folder.
   platform::FileAttributes ignored;
   const platform::TargetKind kind =
-      platform::CurrentPlatform().InspectTarget(folder.c_str(), &ignored);
+      platform::CurrentPlatform().InspectTarget(kPresetFolder, &ignored);
   return kind == platform::TargetKind::kOther || kind == platform::TargetKind::kLink;
 }
 
@@ -169,7 +167,6 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   observer.FolderNotListed();
   return {};
 }
-
 
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
   observer.EnteredFolder("");

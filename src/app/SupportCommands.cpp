@@ -31,8 +31,7 @@ int CarryOut(const Command& command, Console& console) {
       return RunReportedPass(kLegacyConverters, PassReport::Mode::kDryRun, command.operand,
                              console);
     case Command::Action::kVerbose:
-      return RunReportedPass(kLegacyConverters, PassReport::Mode::kReal, command.operand,
-                             console);
+      return RunReportedPass(kLegacyConverters, PassReport::Mode::kReal, command.operand, console);
     case Command::Action::kPrint:
       return PrintLegacyDocument(command.operand, console);
     case Command::Action::kHelp:
@@ -75,7 +74,8 @@ std::string LostOutputText(const Command& command) {
 
 std::string NothingToConvertLine(const std::string& folder) {
   return "nothing to convert in " + PrintablePath(folder.empty() ? CurrentFolderPath() : folder) +
-         ": no " + kClientConfigFile + " and no " + kPresetFolder + "*.cfg\n";
+         ": no " + kClientConfigFile + " and no " + kPresetFolder + platform::kPathSeparator +
+         "*.cfg\n";
 }
 
 int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,

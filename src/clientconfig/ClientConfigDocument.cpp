@@ -228,7 +228,8 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSy
                            platform::StoreResult* stored) {
   try {
     // Held until the document is stored, so that it lands in configdir.
-    const platform::CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText() : "");
+    const platform::CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText()
+                                                                         : "");
     String outputName;
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;

@@ -7,6 +7,7 @@
 #include "app/SupportCommands.h"
 #include "contract/LegacyFileNames.h"
 #include "platform/CurrentDirGuard.h"
+#include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverters.h"
@@ -41,7 +42,9 @@ int RunPass(Mode mode, Console& console, const std::string& folder = "") {
 }
 
 // The path of `name` in the preset folder, as the report prints it.
-std::string Preset(const std::string& name) { return kPresetFolder + name; }
+std::string Preset(const std::string& name) {
+  return kPresetFolder + (platform::kPathSeparator + name);
+}
 
 class SupportCommandsTest : public ::testing::Test {
  protected:
@@ -285,7 +288,8 @@ TEST_F(SupportCommandsTest, AFolderWithNothingToConvertSaysSo) {
   fs::create_directories("client/userpresets");
   WriteFile("client/jarvui.xcf", "converted before");
   WriteFile("client/userpresets/a.xcf", "converted before");
-  const std::string nothing = std::string(": no jarvui.cfg and no ") + kPresetFolder + "*.cfg\n";
+  const std::string nothing =
+      std::string(": no jarvui.cfg and no ") + kPresetFolder + platform::kPathSeparator + "*.cfg\n";
   for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {
     StringConsole named;
     EXPECT_EQ(RunPass(mode, named, "client"), kExitDone);
