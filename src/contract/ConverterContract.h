@@ -9,7 +9,9 @@
 
 // What both converters share. A converter is a model class with
 //   bool LoadLegacy(const char* legacyName,            // read the legacy file and say
-//                   LegacyRead* read);                 // how, and which file it was
+//                   LegacyRead* read);                 // how, and which file it was;
+//                                                      // false when it changed while
+//                                                      // read (kChangedWhileRead)
 //   bool SaveXml(const char* legacyName,               // store its XML replacement,
 //                platform::FolderSync folderSync,      // syncing its folder or not,
 //                platform::StoreResult* stored);       // and say how that went
