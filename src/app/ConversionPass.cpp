@@ -1,12 +1,16 @@
 #include "app/ConversionPass.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <new>
 #include <utility>
 
+#include "contract/LegacyFileNames.h"
+#include "contract/OutputName.h"
+#include "platform/CurrentDirGuard.h"
 #include "platform/InterruptedRun.h"
-#include "util/String.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -46,6 +50,99 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
   names->swap(kept);
 }
 
+// Tidies the current directory after an interrupted run (see
+// platform::RecoverInterruptedRun) and reports to `observer` every file
+// that stays aside. Never throws.
+void RecoverFolder(PassObserver& observer) {
+  std::vector<std::string> leftAside;
+  platform::RecoverInterruptedRun(&leftAside);
+  for (const std::string& name : leftAside) observer.LeftAside(name);
+}
+
+// Whether something that is not a regular file (a folder, a link) has the
+// name of the preset folder: when it cannot be entered, its presets stay.
+bool PresetFolderExists() {
+  // The name itself is looked at: a link is not followed, and a regular
+  // file is told from a folder.
+  platform::FileAttributes ignored;
+  const platform::TargetKind kind =
+      platform::CurrentPlatform().InspectTarget(kPresetFolder, &ignored);
+  return kind == platform::TargetKind::kOther || kind == platform::TargetKind::kLink;
+}
+
+// A legacy file of the current directory whose document was stored there,
+// waiting for the folder sync that makes the document durable: only then
+// may the legacy file go.
+struct ConvertedFile {
+  const char* legacyName = nullptr;
+  platform::FileIdentity readFile;  // the legacy file as it was read
+  std::string documentName;
+};
+
+// Converts the legacy file `legacyName` of the current directory with
+// `converter`, storing its document without syncing the folder, and
+// records it in `*converted` for the delete. True, with `*converted`
+// describing the file, when the converter read the file and stored its
+// document. How reading and storing went is reported to `observer`
+// afterwards; a name the folder's listing gave (`listed`) that then is
+// missing was there a moment ago, and is reported as unreadable, never
+// passed over without a word. Whatever the converter lets out, memory
+// running out included, fails this file alone. Never throws.
+bool ConvertLegacyFile(LegacyFileConverter converter, const char* legacyName, bool listed,
+                       ConvertedFile* converted, PassObserver& observer) {
+  LegacyRead read;
+  read.outcome = LegacyReadOutcome::kOutOfMemory;  // unless the converter gets to read
+  platform::StoreResult result = platform::StoreResult::kFailed;
+  bool recorded = false;
+  try {
+    std::string documentName;
+    if (converter(legacyName, &read, &documentName, &result)) {
+      converted->legacyName = legacyName;
+      converted->readFile = read.identity;
+      converted->documentName.swap(documentName);
+      recorded = true;
+    }
+  } catch (...) {
+    // The legacy file stays; the next file is converted all the same.
+  }
+  if (listed && read.outcome == LegacyReadOutcome::kMissing) {
+    read.outcome = LegacyReadOutcome::kUnreadable;
+  }
+  observer.Read(legacyName, read.outcome);
+  if (read.outcome == LegacyReadOutcome::kRead) observer.Stored(legacyName, result);
+  return recorded;
+}
+
+// Makes the `count` documents of `converted`, all in the current directory,
+// durable by one sync of the folder; then deletes each legacy file whose
+// name still refers to the file that was read, unchanged; then makes the
+// deletes durable by a second sync: until then a power cut could bring a
+// deleted legacy file back, and a later run would convert it over the
+// settings saved since. When the first sync fails every legacy file stays.
+// The folder is synced through a document, so that a folder that may be
+// written but not read is synced all the same. What becomes of each legacy
+// file is reported to `observer`. Never throws.
+void DeleteConvertedLegacyFiles(const ConvertedFile* converted, size_t count,
+                                PassObserver& observer) {
+  if (count == 0) return;
+  platform::Platform& fs = platform::CurrentPlatform();
+  const char* const folderEntry = converted[0].documentName.c_str();
+  if (!fs.SyncDirectoryOf(folderEntry)) {
+    for (size_t i = 0; i < count; ++i) {
+      observer.Deleted(converted[i].legacyName, DeleteOutcome::kFolderNotSynced);
+    }
+    return;
+  }
+  bool deleted = false;
+  for (size_t i = 0; i < count; ++i) {
+    const bool gone = fs.DeleteFileIfUnchanged(converted[i].legacyName, converted[i].readFile);
+    observer.Deleted(converted[i].legacyName,
+                     gone ? DeleteOutcome::kDeleted : DeleteOutcome::kNotDeleted);
+    deleted = deleted || gone;
+  }
+  if (deleted) fs.SyncDirectoryOf(folderEntry);
+}
+
 }  // namespace
 
 std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
@@ -71,45 +168,34 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
   return {};
 }
 
-void RecoverFolder(PassObserver& observer) {
-  std::vector<std::string> leftAside;
-  platform::RecoverInterruptedRun(&leftAside);
-  for (const std::string& name : leftAside) observer.LeftAside(name);
-}
+void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
+  observer.EnteredFolder("");
+  RecoverFolder(observer);
+  ConvertedFile client;
+  if (ConvertLegacyFile(converters.clientConfig, kClientConfigFile, false, &client, observer)) {
+    DeleteConvertedLegacyFiles(&client, 1, observer);
+  }
 
-bool PresetFolderExists() {
-  // Without its separator, so that the name itself is looked at: a link is
-  // not followed, and a regular file is told from a folder.
-  const std::string folder(kPresetFolder, sizeof kPresetFolder - 2);
-  platform::FileAttributes ignored;
-  const platform::TargetKind kind =
-      platform::CurrentPlatform().InspectTarget(folder.c_str(), &ignored);
-  return kind == platform::TargetKind::kOther || kind == platform::TargetKind::kLink;
-}
-
-std::string DocumentName(const char* legacyName) {
-  String output;
-  if (!MakeOutputName(legacyName, &output)) return std::string();
-  return std::string(output.GetText(), static_cast<size_t>(output.GetLength()));
-}
-
-void DeleteConvertedLegacyFiles(const StoredDocument* stored, size_t count,
-                                PassObserver& observer) {
-  if (count == 0) return;
-  platform::Platform& fs = platform::CurrentPlatform();
-  const char* const folderEntry = stored[0].documentName.c_str();
-  if (!fs.SyncDirectoryOf(folderEntry)) {
-    for (size_t i = 0; i < count; ++i) {
-      observer.Deleted(stored[i].legacyName, DeleteOutcome::kFolderNotSynced);
-    }
+  const platform::CurrentDirGuard presetFolder(kPresetFolder);
+  if (!presetFolder.Entered()) {
+    if (PresetFolderExists()) observer.FolderNotEntered(kPresetFolder);
     return;
   }
-  bool deleted = false;
-  for (size_t i = 0; i < count; ++i) {
-    const bool gone = fs.DeleteFileIfUnchanged(stored[i].legacyName, stored[i].readFile);
-    observer.Deleted(stored[i].legacyName,
-                     gone ? DeleteOutcome::kDeleted : DeleteOutcome::kNotDeleted);
-    deleted = deleted || gone;
+  observer.EnteredFolder(kPresetFolder);
+  RecoverFolder(observer);
+  const std::vector<std::string> presets = ListLegacyPresets(observer);
+  std::vector<ConvertedFile> converted;
+  converted.reserve(presets.size());  // so that recording a converted preset never throws
+  for (const std::string& name : presets) {
+    ConvertedFile preset;
+    if (ConvertLegacyFile(converters.preset, name.c_str(), true, &preset, observer)) {
+      converted.push_back(std::move(preset));
+    }
   }
-  if (deleted) fs.SyncDirectoryOf(folderEntry);
+  DeleteConvertedLegacyFiles(converted.data(), converted.size(), observer);
+}
+
+void RunConversionPass(const ConverterKinds& converters) {
+  PassObserver silent;
+  RunConversionPass(converters, silent);
 }

@@ -1,12 +1,11 @@
 #include "app/ConverterApp.h"
 
 #include "app/ConversionPass.h"
-#include "clientconfig/ClientConfig.h"
-#include "playlistwindow/PlaylistWindowConfig.h"
+#include "app/ConverterKinds.h"
 
 bool ConverterApp::InitInstance() {
   try {
-    RunConversionPass<ClientConfig, PlaylistWindowConfig>();
+    RunConversionPass(kLegacyConverters);
   } catch (...) {
     // Nothing is ever reported; the legacy files that were not converted stay.
   }

@@ -26,11 +26,10 @@ class PassObserver {
   virtual ~PassObserver() = default;
 
   // The pass works in `folder` from now on: "" for the client folder, then
-  // the preset folder (its name with the platform's separator).
+  // the preset folder, by its name (kPresetFolder).
   virtual void EnteredFolder(const char* /*folder*/) {}
-  // The folder `folder` (the preset folder, its name with the platform's
-  // separator) exists but could not be entered: none of its legacy files is
-  // converted.
+  // The folder `folder` (the preset folder, by its name) exists but could
+  // not be entered: none of its legacy files is converted.
   virtual void FolderNotEntered(const char* /*folder*/) {}
   // The file `name` of the folder entered last, which an interrupted run
   // left aside while it deleted a legacy file (see

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "app/ConversionPass.h"
+#include "contract/OutputName.h"
 #include "platform/InterruptedRun.h"
+#include "platform/Platform.h"
 
 const char* ReadFailureText(LegacyReadOutcome outcome) {
   switch (outcome) {
@@ -29,6 +30,7 @@ const char* ReadFailureText(LegacyReadOutcome outcome) {
 void PassReport::EnteredFolder(const char* folder) {
   try {
     folder_ = folder;
+    if (!folder_.empty()) folder_ += platform::kPathSeparator;
   } catch (...) {
     folder_.clear();  // the lines lack the folder: still one line per file
   }

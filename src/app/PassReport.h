@@ -55,7 +55,9 @@ class PassReport final : public PassObserver {
 
   Mode mode_;
   Console& console_;
-  std::string folder_;  // where the names lie: "" or the preset folder
+  // Where the names lie: "" or the preset folder with the platform's
+  // separator.
+  std::string folder_;
   // The legacy files whose documents replaced older ones, until their
   // deletes.
   std::set<std::string> replacing_;

@@ -1,14 +1,16 @@
 #include "app/SupportCommands.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ConversionPass.h"
 #include "app/DocumentPrint.h"
-#include "clientconfig/ClientConfig.h"
 #include "contract/LegacyFileNames.h"
+#include "platform/CurrentDirGuard.h"
+#include "platform/DryRunPlatform.h"
 #include "platform/Platform.h"
-#include "playlistwindow/PlaylistWindowConfig.h"
 
 namespace {
 
@@ -26,11 +28,10 @@ std::string CurrentFolderPath() {
 int CarryOut(const Command& command, Console& console) {
   switch (command.action) {
     case Command::Action::kDryRun:
-      return RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kDryRun,
-                                                                 command.operand, console);
+      return RunReportedPass(kLegacyConverters, PassReport::Mode::kDryRun, command.operand,
+                             console);
     case Command::Action::kVerbose:
-      return RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kReal,
-                                                                 command.operand, console);
+      return RunReportedPass(kLegacyConverters, PassReport::Mode::kReal, command.operand, console);
     case Command::Action::kPrint:
       return PrintLegacyDocument(command.operand, console);
     case Command::Action::kHelp:
@@ -73,7 +74,28 @@ std::string LostOutputText(const Command& command) {
 
 std::string NothingToConvertLine(const std::string& folder) {
   return "nothing to convert in " + PrintablePath(folder.empty() ? CurrentFolderPath() : folder) +
-         ": no " + kClientConfigFile + " and no " + kPresetFolder + "*.cfg\n";
+         ": no " + kClientConfigFile + " and no " + kPresetFolder + platform::kPathSeparator +
+         "*.cfg\n";
+}
+
+int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
+                    const std::string& folder, Console& console) {
+  try {
+    std::optional<platform::CurrentDirGuard> clientFolder;
+    if (!folder.empty() && !clientFolder.emplace(folder.c_str()).Entered()) {
+      console.PrintError("cfg2xcf: cannot enter the folder " + PrintablePath(folder) + "\n");
+      return kExitCannotProceed;
+    }
+    std::optional<platform::DryRunPlatform> dryRun;
+    if (mode == PassReport::Mode::kDryRun) dryRun.emplace(platform::CurrentPlatform());
+    PassReport report(mode, console);
+    RunConversionPass(converters, report);
+    if (report.reportedFiles() == 0) console.Print(NothingToConvertLine(folder));
+    return report.keptFiles() == 0 ? kExitDone : kExitFilesKept;
+  } catch (...) {
+    console.PrintError("cfg2xcf: memory ran out; the legacy files not listed were left alone\n");
+    return kExitCannotProceed;
+  }
 }
 
 int RunSupportCommand(const Command& command, Console& console) {

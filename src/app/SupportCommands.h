@@ -1,15 +1,12 @@
 #ifndef CFG2XCF_APP_SUPPORTCOMMANDS_H_
 #define CFG2XCF_APP_SUPPORTCOMMANDS_H_
 
-#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/Console.h"
-#include "app/ConversionPass.h"
+#include "app/ConverterKinds.h"
 #include "app/PassReport.h"
-#include "contract/CurrentDirGuard.h"
-#include "platform/DryRunPlatform.h"
 
 // The line a pass that found no legacy file prints, with its line feed:
 // "nothing to convert in FOLDER: ...", FOLDER as the user gave it, or the
@@ -17,32 +14,15 @@
 std::string NothingToConvertLine(const std::string& folder);
 
 // Runs the conversion pass over the client folder `folder` (empty: the
-// current directory) with the converters given, printing one line per
-// legacy file (see PassReport), or one line saying that there is none; a
-// dry run changes nothing. The current directory is the same afterwards.
+// current directory) with `converters`, printing one line per legacy file
+// (see PassReport), or one line saying that there is none; a dry run
+// changes nothing. The current directory is the same afterwards.
 // kExitDone when every legacy file was (or would be) converted,
 // kExitFilesKept when some stay, and kExitCannotProceed, with a line on
 // standard error, when `folder` cannot be entered or memory runs out. Never
 // throws.
-template <typename ClientConverter, typename PresetConverter>
-int RunReportedPass(PassReport::Mode mode, const std::string& folder, Console& console) {
-  try {
-    std::optional<CurrentDirGuard> clientFolder;
-    if (!folder.empty() && !clientFolder.emplace(folder.c_str()).Entered()) {
-      console.PrintError("cfg2xcf: cannot enter the folder " + PrintablePath(folder) + "\n");
-      return kExitCannotProceed;
-    }
-    std::optional<platform::DryRunPlatform> dryRun;
-    if (mode == PassReport::Mode::kDryRun) dryRun.emplace(platform::CurrentPlatform());
-    PassReport report(mode, console);
-    RunConversionPass<ClientConverter, PresetConverter>(report);
-    if (report.reportedFiles() == 0) console.Print(NothingToConvertLine(folder));
-    return report.keptFiles() == 0 ? kExitDone : kExitFilesKept;
-  } catch (...) {
-    console.PrintError("cfg2xcf: memory ran out; the legacy files not listed were left alone\n");
-    return kExitCannotProceed;
-  }
-}
+int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
+                    const std::string& folder, Console& console);
 
 // Carries out `command`, any action but kConvert, with the client
 // configuration and preset converters, printing to `console`; the exit

@@ -37,10 +37,11 @@ class ClientConfig {
   // Reads the legacy file `legacyName` (null: "jarvui.cfg", relative to the
   // current directory) over the fields. False when the file cannot be
   // opened, lacks the signature (the model is then untouched), or memory ran
-  // out for a list item or a read failed (what was read stays). A file cut
-  // short reads true: the fields after its end keep their values. `*read`
-  // (when given) tells how it went, and on true which file was read. Never
-  // throws.
+  // out for a list item, a read failed or another program wrote or replaced
+  // the file while it was read (kChangedWhileRead; what was read stays). A
+  // file cut short reads true: the fields after its end keep their values.
+  // `*read` (when given) tells how it went, and on true which file was read.
+  // Never throws.
   bool LoadLegacy(const char* legacyName, LegacyRead* read = nullptr);
 
   // Stores the document for `legacyName` (null: "jarvui.cfg") under its name

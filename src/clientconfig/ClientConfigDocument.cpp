@@ -4,8 +4,9 @@
 // preset, the five plug-in elements and infodump, in this order.
 #include "clientconfig/ClientConfig.h"
 #include "contract/ConverterContract.h"
-#include "contract/CurrentDirGuard.h"
 #include "contract/LegacyFileNames.h"
+#include "contract/OutputName.h"
+#include "platform/CurrentDirGuard.h"
 #include "xml/XmlWriter.h"
 
 namespace {
@@ -227,7 +228,8 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSy
                            platform::StoreResult* stored) {
   try {
     // Held until the document is stored, so that it lands in configdir.
-    const CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText() : "");
+    const platform::CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText()
+                                                                         : "");
     String outputName;
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "contract/DocumentSinks.h"
-#include "util/String.h"
 #include "xml/DocumentSink.h"
 #include "xml/XmlWriter.h"
 
 // What both converters share. A converter is a model class with
 //   bool LoadLegacy(const char* legacyName,            // read the legacy file and say
-//                   LegacyRead* read);                 // how, and which file it was
+//                   LegacyRead* read);                 // how, and which file it was;
+//                                                      // false when it changed while
+//                                                      // read (kChangedWhileRead)
 //   bool SaveXml(const char* legacyName,               // store its XML replacement,
 //                platform::FolderSync folderSync,      // syncing its folder or not,
 //                platform::StoreResult* stored);       // and say how that went
@@ -20,11 +21,6 @@
 // folder, syncs the folder once, and only then deletes each legacy file
 // whose LoadLegacy and SaveXml both returned true, and only while its name
 // still refers to the file that was read.
-
-// Sets `outputName` to `legacyName` with every ".cfg" replaced by ".xcf".
-// False when that changes nothing, since the output would then overwrite
-// the legacy file. Throws std::bad_alloc when memory runs out.
-bool MakeOutputName(const char* legacyName, String* outputName);
 
 // Begins every converted document: the two comments, then the root element
 // `rootName` with its first attribute, configversion "1.00".

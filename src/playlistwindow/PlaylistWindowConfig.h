@@ -37,17 +37,19 @@ class PlaylistWindowConfig {
 
   // Makes every field, the state flags and the saved arrays included, a copy
   // of `source`'s; each array gets new elements. Throws std::bad_alloc when
-  // memory runs out, leaving the preset partly copied. Kept for
-  // completeness: the converter never copies a preset.
+  // memory runs out, leaving the preset partly copied. For a preset made
+  // from another (see the constructor); the converter itself never copies a
+  // preset.
   PlaylistWindowConfig& CopyFrom(const PlaylistWindowConfig& source);
 
   // Reads the legacy preset `legacyName` (relative to the current
   // directory) into this preset, overwriting only the fields the file
   // reaches. False, with the preset untouched, when the file cannot be
   // opened or does not begin with the preset signature; false, keeping what
-  // was read, when memory runs out or a read fails. A file cut short still
-  // gives true. `*read` (when given) tells how it went, and on true which
-  // file was read. The file is closed on return. Throws nothing.
+  // was read, when memory runs out, a read fails or another program wrote
+  // or replaced the file while it was read (kChangedWhileRead). A file cut
+  // short still gives true. `*read` (when given) tells how it went, and on
+  // true which file was read. The file is closed on return. Throws nothing.
   bool LoadLegacy(const char* legacyName, LegacyRead* read = nullptr);
 
   // Stores the preset as the XML file named after `legacyName` with every

@@ -6,6 +6,7 @@
 // are not written.
 
 #include "contract/ConverterContract.h"
+#include "contract/OutputName.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "xml/XmlWriter.h"
 

@@ -40,8 +40,8 @@ bool ReportReadFailure(LegacyRead* read, LegacyReadOutcome outcome);
 // read that meets the end of the file fills the first bytes of its target
 // (an integer's low-order bytes) and leaves the rest as they were; every
 // later read leaves its target unchanged. A read error fails the stream in
-// the same way but is remembered (HadReadError): the file did not end
-// there, so what was read must not be taken for the whole file.
+// the same way but is remembered: the file did not end there, so what was
+// read must not be taken for the whole file, and Conclude says kUnreadable.
 //
 //   LegacyStream in("jarvui.cfg");
 //   if (!in.MatchSignature("JARVUICFG1001")) return false;
@@ -56,22 +56,17 @@ class LegacyStream {
   LegacyStream& operator=(const LegacyStream&) = delete;
 
   bool IsFailed() const { return failed_; }
-  // Whether the file could not be read to its end or to the last field
-  // asked for; a reader that sees it must not report success.
-  bool HadReadError() const { return readError_; }
-  // Whether what was read is one whole state of the file: no read failed,
-  // and the file is still the one opened, unchanged since (another program
-  // writing it meanwhile would have given a mix of two versions). A reader
-  // reports success only when this holds at its end.
-  bool ReadIntact() const;
 
   // Reads as many bytes as `signature` has (without its NUL) and compares
   // them; false for a short file or any differing byte.
   bool MatchSignature(const char* signature);
 
   // How reading went so far, into `*read` (when given): kRead with the
-  // file's identity once the signature matched and the read is intact,
-  // otherwise why not. True exactly for kRead: the result a reader returns.
+  // file's identity once the signature matched, no read failed and the file
+  // is still the one opened, unchanged; otherwise why not: kUnreadable
+  // after a read error, kChangedWhileRead when another program wrote or
+  // replaced the file meanwhile (what was read may mix two versions of it).
+  // True exactly for kRead: the result a reader returns.
   bool Conclude(LegacyRead* read) const;
 
   void ReadFlag(uint8_t* target) { ReadBlock(target, 1); }
@@ -93,6 +88,10 @@ class LegacyStream {
   bool ReadString(String* target, uint32_t limit);
 
  private:
+  // Whether what was read is one whole state of the file: no read failed,
+  // and the file is still the one opened, unchanged since (another program
+  // writing it meanwhile would have given a mix of two versions).
+  bool ReadIntact() const;
   // Copies up to `size` bytes into `target`; returns how many it supplied.
   size_t Supply(unsigned char* target, size_t size);
   // Fills buffer_ anew; false at the end of the file and on a read error,

@@ -33,8 +33,9 @@ struct ListCursor {
 // InsertAfter belong to the list from then on; Remove hands one back to the
 // caller; RemoveAll and the destructor destroy them as T. The converter
 // only appends with AddTail and walks the links; AddHead, InsertBefore,
-// InsertAfter, Remove, RemoveAll, the cursors and the lock are kept for
-// completeness and never called by it.
+// InsertAfter, Remove, RemoveAll, the cursors and the lock, which it never
+// calls, are for code that edits a model's lists in place or shares one
+// between threads.
 //
 // The operations take no lock: callers sharing a list between threads
 // bracket their accesses with Lock and Unlock (a recursive lock created by

@@ -29,8 +29,8 @@ class String {
   String& Assign(const String& other);
 
   // Appends `text` (null: unchanged), or one byte (NUL: unchanged). Appending
-  // the string's own text works. Kept for completeness: the converter never
-  // calls it.
+  // the string's own text works. For code that builds a model's texts piece
+  // by piece; the converter itself never calls it.
   String& Append(const char* text);
   String& Append(char c);
 
@@ -49,7 +49,8 @@ class String {
   int32_t Replace(const char* from, const char* to);
 
   // Removes `count` bytes from `start` (a negative start counts from the
-  // end), in place. Kept for completeness: the converter never calls it.
+  // end), in place. For code that edits a model's texts; the converter
+  // itself never calls it.
   String& Delete(int32_t start, int32_t count);
 
   // Returns a buffer the caller may fill with up to `size` bytes including a

@@ -16,11 +16,6 @@ char* WriteIntText(char* text, int32_t value) {
   return std::to_chars(text, text + kIntTextMax, value).ptr;
 }
 
-std::string IntText(int32_t value) {
-  char text[kIntTextMax];
-  return std::string(text, WriteIntText(text, value));
-}
-
 char* WriteColorText(char* text, uint32_t colour) {
   for (int shift = 0; shift <= 16; shift += 8) {
     if (shift != 0) *text++ = ',';
@@ -31,11 +26,6 @@ char* WriteColorText(char* text, uint32_t colour) {
     text += size;
   }
   return text;
-}
-
-std::string ColorText(uint32_t colour) {
-  char text[kColorTextMax];
-  return std::string(text, WriteColorText(text, colour));
 }
 
 std::string DoubleText(double value) {

@@ -8,25 +8,21 @@
 // The text forms of typed attribute values. They are fixed here, not taken
 // from the C library, so that every platform writes the same bytes.
 
-// Decimal with a leading "-" for negative values, as "%d".
-std::string IntText(int32_t value);
-
-// The most bytes of IntText: a sign and ten digits.
+// The most bytes of an integer's text: a sign and ten digits.
 constexpr size_t kIntTextMax = 11;
 
-// Writes IntText(value) at `text`, which has room for kIntTextMax bytes,
-// and returns the end of what it wrote.
+// Writes `value` in decimal, with a leading "-" when negative, as "%d", at
+// `text`, which has room for kIntTextMax bytes, and returns the end of what
+// it wrote (no NUL).
 char* WriteIntText(char* text, int32_t value);
 
-// Red, green and blue (bits 0-7, 8-15, 16-23) as "r,g,b"; bits 24-31 are
-// ignored.
-std::string ColorText(uint32_t colour);
-
-// The most bytes of ColorText: three numbers of three digits, two commas.
+// The most bytes of a colour's text: three numbers of three digits, two
+// commas.
 constexpr size_t kColorTextMax = 11;
 
-// Writes ColorText(colour) at `text`, which has room for kColorTextMax
-// bytes, and returns the end of what it wrote.
+// Writes red, green and blue (bits 0-7, 8-15, 16-23 of `colour`; bits
+// 24-31 are ignored) as "r,g,b" at `text`, which has room for
+// kColorTextMax bytes, and returns the end of what it wrote (no NUL).
 char* WriteColorText(char* text, uint32_t colour);
 
 // Fixed notation with six digits after the point and the exactly rounded

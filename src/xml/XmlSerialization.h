@@ -17,7 +17,7 @@
 
 // One attribute as it stands in a start tag: " name=\"value\"".
 void PutAttribute(StagingBuffer* out, const char* name, const char* value);
-// The same with the decimal text of `value` (IntText).
+// The same with the decimal text of `value` (WriteIntText).
 void PutIntAttribute(StagingBuffer* out, const char* name, int32_t value);
 
 // One line "<!-- text -->".

@@ -208,7 +208,7 @@ TEST_F(ConversionPassMemoryTest, MemoryRunningOutCostsOnlyTheFileBeingConverted)
           },
           [&] {
             try {
-              RunConversionPass<Client, Preset>();
+              RunConversionPass({&ConvertWithModel<Client>, &ConvertWithModel<Preset>});
             } catch (const std::bad_alloc&) {
               // The pass gives up on the presets; what it did stays.
             }

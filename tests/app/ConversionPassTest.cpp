@@ -10,7 +10,7 @@
 #include "app/ConverterApp.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -21,7 +21,7 @@ using Fault = FaultyPlatform::Fault;
 std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
 std::string Converted(const std::string& text) { return StandInConverter::Converted(text); }
 
-void RunPass() { RunConversionPass<StandInConverter, StandInConverter>(); }
+void RunPass() { RunConversionPass(kStandInConverters); }
 
 using Names = std::vector<std::string>;
 
@@ -414,13 +414,14 @@ void ExpectAnErrorCostsOnlyItsFile() {
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
-  EXPECT_NO_THROW((RunConversionPass<Converter, StandInConverter>()));
+  const LegacyFileConverter throwing = &ConvertWithModel<Converter>;
+  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset}));
   EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main"));
   EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
 
   WriteFile("userpresets/b.cfg", Legacy("B"));
   WriteFile("userpresets/c.cfg", Legacy("C"));
-  EXPECT_NO_THROW((RunConversionPass<StandInConverter, Converter>()));
+  EXPECT_NO_THROW(RunConversionPass({kStandInConverters.clientConfig, throwing}));
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
   EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.cfg", "c.cfg"}));
   EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("B"));

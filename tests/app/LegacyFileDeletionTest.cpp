@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 using Fault = FaultyPlatform::Fault;
 using Names = std::vector<std::string>;
 
-void RunPass() { RunConversionPass<ClientConfig, PlaylistWindowConfig>(); }
+void RunPass() { RunConversionPass(kLegacyConverters); }
 
 // A client configuration and a preset that differ from the defaults only
 // in one text, and their documents.

@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
-#include "clientconfig/ClientConfig.h"
 #include "platform/MemoryBudget.h"
 #include "platform/Platform.h"
-#include "playlistwindow/PlaylistWindowConfig.h"
 #include "playlistwindow/PresetFixtures.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/LegacyBytes.h"
@@ -93,7 +91,7 @@ TEST(MemoryBudgetPassTest, ExhaustedMemoryCostsOnlyTheFileThatExhaustedIt) {
   {
     const ScopedBudget budget(size_t{32} << 20);
     try {
-      RunConversionPass<ClientConfig, PlaylistWindowConfig>();
+      RunConversionPass(kLegacyConverters);
       ended = true;
     } catch (...) {
       // Checked below, once the budget is lifted.

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
-#include "clientconfig/ClientConfig.h"
-#include "playlistwindow/PlaylistWindowConfig.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/PassSweep.h"
@@ -22,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Fault = FaultyPlatform::Fault;
 
-void RunPass() { RunConversionPass<ClientConfig, PlaylistWindowConfig>(); }
+void RunPass() { RunConversionPass(kLegacyConverters); }
 
 // The number of files this process has open.
 int OpenDescriptors() {

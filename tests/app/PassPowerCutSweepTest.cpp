@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
-#include "clientconfig/ClientConfig.h"
-#include "playlistwindow/PlaylistWindowConfig.h"
 #include "support/FileTree.h"
 #include "support/MemoryPlatform.h"
 #include "support/PassSweep.h"
@@ -17,7 +15,7 @@
 
 namespace {
 
-void RunPass() { RunConversionPass<ClientConfig, PlaylistWindowConfig>(); }
+void RunPass() { RunConversionPass(kLegacyConverters); }
 
 // The first `count` operations of `log`, one a line.
 std::string Operations(const std::vector<std::string>& log, int count) {

@@ -15,7 +15,7 @@
 #include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -82,8 +82,7 @@ TEST(PosixSupportCommandsTest, AFileWhoseReadWouldWaitIsKeptAsUnreadable) {
     const bool dry = mode == PassReport::Mode::kDryRun;
     const std::string convert = dry ? "would convert userpresets/" : "converted userpresets/";
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
-              kExitFilesKept);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
     EXPECT_EQ(console.out, (dry ? "would keep" : "kept") +
                                std::string(" userpresets/b.cfg: cannot be read\n") + convert +
                                "a.cfg to userpresets/a.xcf\n" + convert +
@@ -108,8 +107,7 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
       LinesConsole console;
-      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
-                kExitFilesKept);
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
       const std::string keep = mode == PassReport::Mode::kDryRun ? "would keep " : "kept ";
       EXPECT_EQ(console.out, keep + "jarvui.cfg: cannot be read\n" + keep +
                                  "userpresets/r.cfg: userpresets/r.xcf is read-only\n");
@@ -135,7 +133,7 @@ void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::stri
       at = end;
     }
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, client, console)), status);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, client, console), status);
     EXPECT_EQ(console.out, expected);
   }
 }
@@ -218,9 +216,7 @@ TEST(PosixSupportCommandsTest, DryRunOpensNothingForWriting) {
     ASSERT_GE(inotify_add_watch(watch, path, IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE), 0);
   }
   LinesConsole console;
-  EXPECT_EQ(
-      (RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun, "", console)),
-      kExitDone);
+  EXPECT_EQ(RunReportedPass(kStandInConverters, PassReport::Mode::kDryRun, "", console), kExitDone);
   alignas(inotify_event) char events[4096];
   EXPECT_LT(read(watch, events, sizeof events), 0) << "a file was written or created";
   close(watch);
@@ -236,7 +232,7 @@ TEST(PosixSupportCommandsTest, NamesShowTheirControlBytesEscaped) {
   }
   for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)), kExitDone);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitDone);
     const std::string convert =
         mode == PassReport::Mode::kDryRun ? "would convert userpresets/" : "converted userpresets/";
     EXPECT_EQ(console.out, convert + "\\033[31mred.cfg to userpresets/\\033[31mred.xcf\n" +
@@ -259,14 +255,13 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
   const Case cases[] = {
       {"a folder with nothing to convert",
        [](Console& console) {
-         return RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kReal,
-                                                                    "bare\x1b[2J\nfolder", console);
+         return RunReportedPass(kStandInConverters, PassReport::Mode::kReal, "bare\x1b[2J\nfolder",
+                                console);
        },
        "nothing to convert in bare\\033[2J\\nfolder: no jarvui.cfg and no userpresets/*.cfg\n"},
       {"a folder that cannot be entered",
        [](Console& console) {
-         return RunReportedPass<StandInConverter, StandInConverter>(PassReport::Mode::kDryRun,
-                                                                    "gone\n", console);
+         return RunReportedPass(kStandInConverters, PassReport::Mode::kDryRun, "gone\n", console);
        },
        "cfg2xcf: cannot enter the folder gone\\n\n"},
       {"a file to print that is missing",
@@ -331,8 +326,7 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
         }
       }
       LinesConsole console;
-      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
-                test.status)
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), test.status)
           << test.what << (dry ? ", dry run" : "");
       EXPECT_EQ(console.out, expected) << test.what << (dry ? ", dry run" : "");
     }
@@ -350,8 +344,7 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
       LinesConsole console;
-      EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
-                kExitFilesKept);
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
       const bool dry = mode == PassReport::Mode::kDryRun;
       EXPECT_EQ(console.out, (dry ? "would convert" : "converted") +
                                  std::string(" jarvui.cfg to jarvui.xcf\n") +
@@ -385,8 +378,7 @@ TEST(PosixSupportCommandsTest, DryRunFollowsLinksToLegacyFilesItWouldDelete) {
     const std::string convert = dry ? "would convert" : "converted";
     const std::string keep = dry ? "would keep" : "kept";
     LinesConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
-              kExitFilesKept);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
     EXPECT_EQ(console.out,
               convert + reasons[0] + keep + reasons[1] + convert + reasons[2] + keep + reasons[3]);
   }

@@ -5,9 +5,12 @@
 
 #include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "contract/LegacyFileNames.h"
+#include "platform/CurrentDirGuard.h"
+#include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -35,11 +38,13 @@ class StringConsole final : public Console {
 std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
 
 int RunPass(Mode mode, Console& console, const std::string& folder = "") {
-  return RunReportedPass<StandInConverter, StandInConverter>(mode, folder, console);
+  return RunReportedPass(kStandInConverters, mode, folder, console);
 }
 
 // The path of `name` in the preset folder, as the report prints it.
-std::string Preset(const std::string& name) { return kPresetFolder + name; }
+std::string Preset(const std::string& name) {
+  return kPresetFolder + (platform::kPathSeparator + name);
+}
 
 class SupportCommandsTest : public ::testing::Test {
  protected:
@@ -283,14 +288,15 @@ TEST_F(SupportCommandsTest, AFolderWithNothingToConvertSaysSo) {
   fs::create_directories("client/userpresets");
   WriteFile("client/jarvui.xcf", "converted before");
   WriteFile("client/userpresets/a.xcf", "converted before");
-  const std::string nothing = std::string(": no jarvui.cfg and no ") + kPresetFolder + "*.cfg\n";
+  const std::string nothing =
+      std::string(": no jarvui.cfg and no ") + kPresetFolder + platform::kPathSeparator + "*.cfg\n";
   for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {
     StringConsole named;
     EXPECT_EQ(RunPass(mode, named, "client"), kExitDone);
     EXPECT_EQ(named.out, "nothing to convert in client" + nothing);
     StringConsole current;
     {
-      const CurrentDirGuard inside("client");
+      const platform::CurrentDirGuard inside("client");
       EXPECT_EQ(RunPass(mode, current), kExitDone);
     }
     EXPECT_EQ(current.out,

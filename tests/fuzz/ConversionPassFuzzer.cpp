@@ -1,6 +1,6 @@
 // Fuzz target of the whole conversion pass. The input describes a client
 // folder (see ClientFolderInput.h), which is laid out in a fresh scratch
-// folder; RunConversionPass<ClientConfig, PlaylistWindowConfig> runs there
+// folder; RunConversionPass with the real converters runs there
 // as the converter runs in a client's folder, and the folder is removed
 // afterwards.
 //
@@ -28,8 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kPresetFolderName[] = "userpresets";
 
 // `name` with every ".cfg" replaced by ".xcf"; the name itself when it has
 // none, since then there is no document to write.
@@ -82,7 +80,7 @@ std::optional<std::string> DocumentOf(const fs::path& file) {
 // the documents built of them beforehand.
 void RequireConverted(const fs::path& folder, const ClientFiles& files,
                       const std::map<std::string, std::string>& documents) {
-  std::set<std::string> expected = {kPresetFolderName};
+  std::set<std::string> expected = {kPresetFolder};
   for (const auto& [path, bytes] : files) {
     const std::string output = OutputName(path);
     const auto document = documents.find(path);
@@ -115,7 +113,7 @@ void RequireConverted(const fs::path& folder, const ClientFiles& files,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ScratchFolder folder;
   ClientFiles files = ClientFolderFiles(InputBytes(data, size));
-  fs::create_directory(folder.path() / kPresetFolderName);
+  fs::create_directory(folder.path() / kPresetFolder);
   std::map<std::string, std::string> documents;
   for (auto part = files.begin(); part != files.end();) {
     const auto& [path, bytes] = *part;
@@ -137,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder.path());
   const fs::path inside = fs::current_path();
-  RunConversionPass<ClientConfig, PlaylistWindowConfig>();
+  RunConversionPass(kLegacyConverters);
   Require(fs::current_path() == inside, "the pass changed the current directory");
   fs::current_path(previous);
 

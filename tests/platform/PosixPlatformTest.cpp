@@ -22,7 +22,7 @@
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -200,7 +200,7 @@ TEST_F(PosixPlatformTest, APresetFolderListingThatFailsPartWayConvertsNoPreset) 
   }
   readdirFailed = false;
   readdirEntriesBeforeError = 4;  // "." and ".." among them
-  RunConversionPass<StandInConverter, StandInConverter>();
+  RunConversionPass(kStandInConverters);
   readdirEntriesBeforeError = -1;
   EXPECT_TRUE(readdirFailed);
   EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));
@@ -426,7 +426,7 @@ TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheLegacyFile) {
     ASSERT_EQ(chmod("mnt", 0555), 0);
   }
   fs::current_path("mnt");
-  RunConversionPass<StandInConverter, StandInConverter>();
+  RunConversionPass(kStandInConverters);
   fs::current_path(folder_.path());
   EXPECT_EQ(ReadFile("mnt/jarvui.cfg"), StandInConverter::Legacy(std::string(1000, 'n')));
   EXPECT_EQ(ReadFile("mnt/jarvui.xcf"), "old");
@@ -448,7 +448,7 @@ TEST_F(PosixPlatformTest, UnsupportedFolderSyncCountsAsSynced) {
 
   WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
   FaultyPlatform unsupported(FaultyPlatform::Fault::kSyncDirUnsupported);
-  RunConversionPass<StandInConverter, StandInConverter>();
+  RunConversionPass(kStandInConverters);
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"jarvui.xcf"});
   EXPECT_EQ(ReadFile("jarvui.xcf"), StandInConverter::Converted("main"));
 }
@@ -478,7 +478,7 @@ TEST_F(PosixPlatformTest, FolderThatCanBeWrittenButNotReadIsConverted) {
     ASSERT_EQ(chdir(client.c_str()), 0);
     ASSERT_NE(access(".", R_OK), 0) << "the folder can be read";
     FailedFolderSyncs syncs;
-    RunConversionPass<StandInConverter, StandInConverter>();
+    RunConversionPass(kStandInConverters);
     EXPECT_EQ(syncs.failed, std::vector<std::string>{});  // the deletes' included
   }));
   EXPECT_EQ(ListFolder(client), (std::vector<std::string>{"jarvui.xcf", "userpresets"}));

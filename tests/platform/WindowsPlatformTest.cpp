@@ -21,7 +21,7 @@
 #include "app/SupportCommands.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
-#include "support/StandInConverter.h"
+#include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -304,8 +304,7 @@ TEST_F(WindowsPlatformTest, DryRunForetellsThatAReadOnlyLegacyFileStays) {
   ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_READONLY));
   for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
     StringConsole console;
-    EXPECT_EQ((RunReportedPass<StandInConverter, StandInConverter>(mode, "", console)),
-              kExitFilesKept);
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
     EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
                                std::string(" jarvui.cfg: changed since it was read, or could not "
                                            "be deleted; jarvui.xcf holds what was read\n"));

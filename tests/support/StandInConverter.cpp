@@ -1,6 +1,7 @@
 #include "support/StandInConverter.h"
 
 #include "contract/ConverterContract.h"
+#include "contract/OutputName.h"
 #include "support/LegacyBytes.h"
 #include "util/LegacyStream.h"
 #include "xml/XmlWriter.h"

@@ -226,7 +226,9 @@ TEST_F(LegacyStreamTest, InterruptedReadsAreRepeatedWithinABoundAndReadErrorsAre
     in.ReadInt32(&value);
     EXPECT_EQ(value, c.read ? 7 : 0);
     EXPECT_EQ(in.IsFailed(), !c.read);
-    EXPECT_EQ(in.HadReadError(), !c.read);
+    LegacyRead read;
+    EXPECT_EQ(in.Conclude(&read), c.read);
+    EXPECT_EQ(read.outcome, c.read ? LegacyReadOutcome::kRead : LegacyReadOutcome::kUnreadable);
   }
 }
 

@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "xml/AttributeText.h"
 
 namespace {
+
+std::string IntText(int32_t value) {
+  char text[kIntTextMax];
+  return std::string(text, WriteIntText(text, value));
+}
+
+std::string ColorText(uint32_t colour) {
+  char text[kColorTextMax];
+  return std::string(text, WriteColorText(text, colour));
+}
 
 TEST(AttributeTextTest, Int) {
   EXPECT_EQ(IntText(0), "0");

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "contract/CurrentDirGuard.h"
+#include "platform/CurrentDirGuard.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::CurrentDirGuard;
 
 TEST(CurrentDirGuardTest, EntersAndComesBack) {
   const TempFolder folder;

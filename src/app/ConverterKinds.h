@@ -1,0 +1,44 @@
+#ifndef CFG2XCF_APP_CONVERTERKINDS_H_
+#define CFG2XCF_APP_CONVERTERKINDS_H_
+
+#include <string>
+
+#include "contract/OutputName.h"
+#include "platform/AtomicStore.h"
+#include "util/LegacyStream.h"
+
+// Converts the legacy file `legacyName` of the current directory with a
+// fresh model of its kind, released before it returns: reads the file,
+// saying how in `*read`; once it was read, sets `*documentName` to the name
+// of its document (see DocumentName) and stores the document there without
+// syncing the folder (FolderSync::kByCaller), saying how in `*stored`. True
+// when the document was stored. May throw whatever the model lets out
+// (std::bad_alloc when memory runs out for the model itself); the pass then
+// keeps the file.
+using LegacyFileConverter = bool (*)(const char* legacyName, LegacyRead* read,
+                                     std::string* documentName, platform::StoreResult* stored);
+
+// The converter of each kind of legacy file the conversion pass converts.
+struct ConverterKinds {
+  LegacyFileConverter clientConfig;  // kClientConfigFile, in the client folder
+  LegacyFileConverter preset;        // each *.cfg of kPresetFolder
+};
+
+// The LegacyFileConverter of the model class `Model`, which follows the
+// converter contract (see ConverterContract.h).
+template <typename Model>
+bool ConvertWithModel(const char* legacyName, LegacyRead* read, std::string* documentName,
+                      platform::StoreResult* stored) {
+  Model model;
+  if (!model.LoadLegacy(legacyName, read)) return false;
+  // Named before the document is stored, so that no failure comes between
+  // its rename and the pass's record of it.
+  *documentName = DocumentName(legacyName);
+  return model.SaveXml(legacyName, platform::FolderSync::kByCaller, stored);
+}
+
+// The converters the product runs: ClientConfig for the client
+// configuration, PlaylistWindowConfig for the presets.
+extern const ConverterKinds kLegacyConverters;
+
+#endif  // CFG2XCF_APP_CONVERTERKINDS_H_
