@@ -374,18 +374,14 @@ TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun
       "converted jarvui.cfg to jarvui.xcf\n"
       "converted userpresets/.cfg to userpresets/.xcf\n";
   StringConsole dry;
-  EXPECT_EQ(
-      (RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kDryRun, "", dry)),
-      kExitDone);
+  EXPECT_EQ(RunReportedPass(kLegacyConverters, PassReport::Mode::kDryRun, "", dry), kExitDone);
   std::string said = dry.out;
   for (size_t at; (at = said.find("would convert")) != std::string::npos;) {
     said.replace(at, 13, "converted");
   }
   EXPECT_EQ(said, converted);
   StringConsole real;
-  EXPECT_EQ(
-      (RunReportedPass<ClientConfig, PlaylistWindowConfig>(PassReport::Mode::kReal, "", real)),
-      kExitDone);
+  EXPECT_EQ(RunReportedPass(kLegacyConverters, PassReport::Mode::kReal, "", real), kExitDone);
   EXPECT_EQ(real.out, converted);
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
   EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("aside"));
