@@ -92,6 +92,13 @@ std::vector<SystemCall> CallsOfTheDelete(const std::vector<SystemCall>& phase,
   return std::vector<SystemCall>(first, last.base());
 }
 
+// Saves a new version of the file `path` of the client folder `folder`:
+// written beside it and renamed over it.
+void Save(const fs::path& folder, const std::string& path, const std::string& bytes) {
+  WriteFile(folder / (path + ".saving"), bytes);
+  fs::rename(folder / (path + ".saving"), folder / path);
+}
+
 class ConverterDeletePhaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,6 +141,27 @@ class ConverterDeletePhaseTest : public ::testing::Test {
     return RunChild(how);
   }
 
+  // Runs the converter on the legacy folder as on `system`, making the acts
+  // `before`, then saving a new version of `file` while the converter waits
+  // at `point`; the run must get to `point` and end with status 0, and the
+  // new save must be under the file's name.
+  void RunSavingAt(const System& system, const LegacyFile& file, const SystemCall& point,
+                   std::vector<CallAct> before, const std::string& where) {
+    const std::string saved = ClientFolder("new").at(file.path);
+    WriteTree(run_, check_.legacy);
+    ChildRun saving;
+    saving.traced = true;
+    saving.lacked = system.lacked;
+    saving.acts = std::move(before);
+    saving.acts.push_back({point.number, [&](const SystemCall&) { Save(run_, file.path, saved); }});
+    const ChildResult result = Run(saving);
+    ASSERT_EQ(result.actedAt.size(), saving.acts.size())
+        << where << ": the run ended before, " << result.Describe();
+    EXPECT_EQ(result.actedAt.back().Describe(), point.Describe()) << where;
+    EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
+    EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
+  }
+
   // The calls of each folder's delete phase: from the call after its last
   // document's rename to the change into the preset folder, and to the end
   // of the pass but its exit.
@@ -171,13 +199,6 @@ class ConverterDeletePhaseTest : public ::testing::Test {
   std::vector<SystemCall> deletePhase_;
 };
 
-// Saves a new version of the file `path` of the client folder `folder`:
-// written beside it and renamed over it.
-void Save(const fs::path& folder, const std::string& path, const std::string& bytes) {
-  WriteFile(folder / (path + ".saving"), bytes);
-  fs::rename(folder / (path + ".saving"), folder / path);
-}
-
 // A new version of the file saved while the converter waits at any call of
 // that file's delete survives under its name with its new bytes, and the
 // next run converts it; also where the moves aside and back fall back to
@@ -189,21 +210,10 @@ TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
     for (const LegacyFile& file : {kClientConfig, kPreset}) {
       const std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
       ASSERT_GE(points.size(), 2u) << file.name << ": its check and its delete at least";
-      const std::string saved = ClientFolder("new").at(file.path);
       for (const SystemCall& point : points) {
         const std::string where =
             std::string(system.name) + ": " + file.path + " saved at " + point.Describe();
-        WriteTree(run_, check_.legacy);
-        ChildRun saving;
-        saving.traced = true;
-        saving.lacked = system.lacked;
-        saving.acts = {{point.number, [&](const SystemCall&) { Save(run_, file.path, saved); }}};
-        const ChildResult result = Run(saving);
-        ASSERT_EQ(result.actedAt.size(), 1u)
-            << where << ": the run ended before, " << result.Describe();
-        EXPECT_EQ(result.actedAt[0].Describe(), point.Describe()) << where;
-        EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
-        EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
+        ASSERT_NO_FATAL_FAILURE(RunSavingAt(system, file, point, {}, where));
         EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
 
         Tree reference = check_.reference;
@@ -304,22 +314,10 @@ TEST_F(ConverterDeletePhaseTest, ASaveDuringTheMoveBackSurvives) {
       }
       ASSERT_FALSE(moveBack.empty()) << system.name << ": " << file.name;
 
-      const std::string saved = ClientFolder("new").at(file.path);
       for (const SystemCall& point : moveBack) {
         const std::string where =
             std::string(system.name) + ": " + file.path + " saved at " + point.Describe();
-        WriteTree(run_, check_.legacy);
-        ChildRun saving;
-        saving.traced = true;
-        saving.lacked = system.lacked;
-        saving.acts = {failedCheck,
-                       {point.number, [&](const SystemCall&) { Save(run_, file.path, saved); }}};
-        const ChildResult result = Run(saving);
-        ASSERT_EQ(result.actedAt.size(), 2u)
-            << where << ": the run ended before, " << result.Describe();
-        EXPECT_EQ(result.actedAt[1].Describe(), point.Describe()) << where;
-        EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
-        EXPECT_TRUE(ReadFile(run_ / file.path) == saved) << where << ": the new save is lost";
+        ASSERT_NO_FATAL_FAILURE(RunSavingAt(system, file, point, {failedCheck}, where));
         // The file read stays aside, or, when the save came after the move
         // back, went with the name the save then took.
         const fs::path aside = run_ / AsideName(file.path);

@@ -383,6 +383,15 @@ bool MemoryPlatform::Close(FileHandle file) {
 
 bool MemoryPlatform::Rename(const char* from, const char* to) {
   const Operation operation(this, std::string("rename ") + from + " " + to);
+  return MoveFile(from, to, true);
+}
+
+bool MemoryPlatform::RenameNoReplace(const char* from, const char* to) {
+  const Operation operation(this, std::string("renamenoreplace ") + from + " " + to);
+  return MoveFile(from, to, false);
+}
+
+bool MemoryPlatform::MoveFile(const char* from, const char* to, bool replacing) {
   std::shared_ptr<Folder> fromFolder;
   std::shared_ptr<Folder> toFolder;
   std::string fromName;
@@ -390,25 +399,11 @@ bool MemoryPlatform::Rename(const char* from, const char* to) {
   if (!Locate(from, &fromFolder, &fromName) || !Locate(to, &toFolder, &toName)) return false;
   const auto source = fromFolder->entries.find(fromName);
   if (source == fromFolder->entries.end() || source->second.file == nullptr) return false;
-  if (fromFolder == toFolder && fromName == toName) return true;
   const auto target = toFolder->entries.find(toName);
-  if (target != toFolder->entries.end() && target->second.folder != nullptr) return false;
-  const Entry moved = source->second;
-  fromFolder->entries.erase(source);
-  toFolder->entries[toName] = moved;
-  return true;
-}
-
-bool MemoryPlatform::RenameNoReplace(const char* from, const char* to) {
-  const Operation operation(this, std::string("renamenoreplace ") + from + " " + to);
-  std::shared_ptr<Folder> fromFolder;
-  std::shared_ptr<Folder> toFolder;
-  std::string fromName;
-  std::string toName;
-  if (!Locate(from, &fromFolder, &fromName) || !Locate(to, &toFolder, &toName)) return false;
-  const auto source = fromFolder->entries.find(fromName);
-  if (source == fromFolder->entries.end() || source->second.file == nullptr ||
-      toFolder->entries.count(toName) != 0) {
+  if (replacing) {
+    if (fromFolder == toFolder && fromName == toName) return true;
+    if (target != toFolder->entries.end() && target->second.folder != nullptr) return false;
+  } else if (target != toFolder->entries.end()) {
     return false;
   }
   const Entry moved = source->second;

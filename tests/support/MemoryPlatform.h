@@ -119,6 +119,9 @@ class MemoryPlatform : public platform::Platform {
   // The folder holding `path` and the name of its last part; false when
   // that folder does not exist or the last part is no name.
   bool Locate(const char* path, std::shared_ptr<Folder>* folder, std::string* name) const;
+  // Moves the file `from` to `to`, over a file there when `replacing`
+  // (never over a folder), else only where no entry has that name.
+  bool MoveFile(const char* from, const char* to, bool replacing);
   // The open file or folder `handle`; null (recorded as misuse) when none.
   Open* Find(platform::FileHandle handle, const char* operation);
   // The file `handle` has open for reading or for writing; null (recorded
