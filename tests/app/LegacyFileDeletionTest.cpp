@@ -370,9 +370,9 @@ TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun
   fs::create_directory("userpresets");
   WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
   WriteFile("userpresets/.cfg" + aside, PresetLegacy("bare"));
+  const std::string presets = std::string("userpresets") + platform::kPathSeparator;
   const std::string converted =
-      "converted jarvui.cfg to jarvui.xcf\n"
-      "converted userpresets/.cfg to userpresets/.xcf\n";
+      "converted jarvui.cfg to jarvui.xcf\nconverted " + presets + ".cfg to " + presets + ".xcf\n";
   StringConsole dry;
   EXPECT_EQ(RunReportedPass(kLegacyConverters, PassReport::Mode::kDryRun, "", dry), kExitDone);
   std::string said = dry.out;
@@ -388,11 +388,13 @@ TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun
   EXPECT_EQ(ListFolder("userpresets"), Names{".xcf"});
   EXPECT_EQ(ReadFile("userpresets/.xcf"), PresetDocument("bare"));
 
+#ifndef _WIN32  // only the POSIX move back goes by a link
   WriteFile("userpresets/b.cfg", PresetLegacy("linked"));
   fs::create_hard_link("userpresets/b.cfg", "userpresets/b.cfg" + aside);
   RunPass();
   EXPECT_EQ(ListFolder("userpresets"), (Names{".xcf", "b.xcf"}));
   EXPECT_EQ(ReadFile("userpresets/b.xcf"), PresetDocument("linked"));
+#endif
 }
 
 // The client folder is renamed while a document is stored, and a new
