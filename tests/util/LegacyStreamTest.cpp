@@ -218,7 +218,7 @@ TEST_F(LegacyStreamTest, InterruptedReadsAreRepeatedWithinABoundAndReadErrorsAre
       {Fault::kReadError, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " nth " << c.nth);
+    SCOPED_TRACE(::testing::Message() << "fault " << FaultName(c.fault) << " nth " << c.nth);
     FaultyPlatform faulty(c.fault, c.nth);
     LegacyStream in(kFile);
     EXPECT_EQ(in.MatchSignature("S"), c.read);
