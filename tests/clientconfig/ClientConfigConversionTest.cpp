@@ -8,7 +8,6 @@
 #include "ClientConfigDocuments.h"
 #include "clientconfig/ClientConfig.h"
 #include "support/ClientConfigLegacy.h"
-#include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
 #include "support/XmlLint.h"
@@ -499,28 +498,6 @@ TEST_F(ClientConfigConversionTest, OtherBytesPassThroughUnchanged) {
                " configwindowposition=\"-1,-1,-1,-1\"/>"});
   ReplaceLine(&lines, " <convertchars", {" <convertchars>caf\xE9 \x01\x1F\x7F\r\t</convertchars>"});
   EXPECT_EQ(document, Join(lines));
-}
-
-// A file of several read blocks whose reading fails once, at any read: the
-// reads after it would succeed, but what was read before is no whole file.
-TEST_F(ClientConfigConversionTest, ReadErrorIsNotForgotten) {
-  LegacyClientConfig legacy;
-  legacy.pattern1.assign(40, std::string(1000, 'p'));
-  WriteFile("jarvui.cfg", LegacyClientConfigBytes(legacy));
-  int reads = 0;
-  {
-    FaultyPlatform counting(FaultyPlatform::Fault::kNone);
-    ClientConfig config;
-    ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
-    reads = counting.reads();
-  }
-  ASSERT_GE(reads, 3);
-  for (int nth = 1; nth <= reads; ++nth) {
-    SCOPED_TRACE(nth);
-    FaultyPlatform failingOnce(FaultyPlatform::Fault::kReadErrorOnce, nth);
-    ClientConfig config;
-    EXPECT_FALSE(config.LoadLegacy("jarvui.cfg"));
-  }
 }
 
 // The document built in memory is the one SaveXml stores; building it

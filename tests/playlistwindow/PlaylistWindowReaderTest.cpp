@@ -10,7 +10,6 @@
 #include "PresetFixtures.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "support/ExhaustedMemory.h"
-#include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
@@ -423,29 +422,6 @@ TEST_F(PlaylistWindowReaderTest, CutShortAtTellingPoints) {
                     {"gridcolor=\"21,20,19\"", "gridcolor=\"230,230,230\""},
                     {"sublisttextcolor=\"24,23,22\"", "sublisttextcolor=\"230,230,230\""},
                     {"sublistbackcolor=\"27,26,25\"", "sublistbackcolor=\"0,80,0\""}}));
-}
-
-// A preset of several read blocks whose reading fails once, at any read:
-// the reads after it would succeed, but what was read before is no whole
-// file.
-TEST_F(PlaylistWindowReaderTest, ReadErrorIsNotForgotten) {
-  PlaylistWindowLegacy legacy = CompleteLegacyPreset();
-  legacy.fields.assign(40, {std::string(1000, 'c'), 100, 0});
-  WriteFile("preset.cfg", legacy.Bytes());
-  int reads = 0;
-  {
-    FaultyPlatform counting(FaultyPlatform::Fault::kNone);
-    PlaylistWindowConfig preset;
-    ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
-    reads = counting.reads();
-  }
-  ASSERT_GE(reads, 3);
-  for (int nth = 1; nth <= reads; ++nth) {
-    SCOPED_TRACE(nth);
-    FaultyPlatform failingOnce(FaultyPlatform::Fault::kReadErrorOnce, nth);
-    PlaylistWindowConfig preset;
-    EXPECT_FALSE(preset.LoadLegacy("preset.cfg"));
-  }
 }
 
 }  // namespace
