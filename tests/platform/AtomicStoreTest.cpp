@@ -134,7 +134,7 @@ TEST_F(AtomicStoreTest, LongestFileNameFits) {
 
 TEST_F(AtomicStoreTest, MissingFolderFails) { EXPECT_FALSE(Store("nowhere/out.xcf")); }
 
-TEST_F(AtomicStoreTest, PathInAnotherFolder) {
+TEST_F(AtomicStoreTest, TemporaryOfAPathInAnotherFolderLiesInThatFolder) {
   std::filesystem::create_directory("sub");
   FaultyPlatform logging(Fault::kNone);
   EXPECT_TRUE(Store("sub/out.xcf"));

@@ -168,7 +168,7 @@ TEST_F(PlaylistWindowReaderTest, EmptyPathsKeepTheirValueOtherTextsDoNot) {
 
 // Position 12 and the caption "Location" are left-aligned; "Status" and
 // "ETA" are dropped before position 29. Positions count dropped entries.
-TEST_F(PlaylistWindowReaderTest, ColumnFixUps) {
+TEST_F(PlaylistWindowReaderTest, LocationIsLeftAlignedAndStatusAndEtaDroppedByPosition) {
   std::vector<LegacyColumn> counted;  // a dropped entry before position 12
   for (int32_t p = 0; p < 14; ++p) counted.push_back({"c" + std::to_string(p), 10 + p, 1});
   counted[1].name = "Location";
@@ -216,7 +216,7 @@ TEST_F(PlaylistWindowReaderTest, ColumnFixUps) {
 
 // Counts of zero or below give empty lists, and the fields after them are
 // read from the right place.
-TEST_F(PlaylistWindowReaderTest, CountsOfZeroOrBelow) {
+TEST_F(PlaylistWindowReaderTest, CountsOfZeroOrBelowGiveEmptyListsAndTheNextFieldInPlace) {
   PlaylistWindowLegacy legacy;
   legacy.stickyroot = 1;
   legacy.gridcolor = 0x030201;
@@ -295,7 +295,7 @@ TEST_F(PlaylistWindowReaderTest, HugeCountsStayBoundedByTheFileSize) {
   EXPECT_EQ(preset.sorthierarchy.count, 0u);
 }
 
-TEST_F(PlaylistWindowReaderTest, OpacityFloorOnReading) {
+TEST_F(PlaylistWindowReaderTest, OpacityBelowTheFloorIsRaisedToItOnReading) {
   struct Case {
     float value;
     const char* text;
@@ -351,7 +351,7 @@ TEST_F(PlaylistWindowReaderTest, EveryPrefixLoads) {
   }
 }
 
-TEST_F(PlaylistWindowReaderTest, CutShortAtTellingPoints) {
+TEST_F(PlaylistWindowReaderTest, PresetCutShortKeepsTheBytesItGotAndNoMore) {
   const LegacyBytes signature = LegacyBytes().Raw(kSignature);
 
   // Inside the first path: it takes the bytes that were there.
