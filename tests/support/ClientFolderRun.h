@@ -12,8 +12,9 @@
 // ChildProcess.h), and what a run that was killed or failed may leave in
 // it.
 
-// Makes `root` a new folder holding `tree` and an empty userpresets/, the
-// client's preset folder, which a tree of files alone cannot show.
+// Makes the folder `root`, made when missing, hold exactly `tree` and the
+// preset folder userpresets/, which is there even when `tree` holds no
+// preset: a Tree lists no folders.
 void WriteTree(const std::filesystem::path& root, const Tree& tree);
 
 // The converter's temporaries: ".cfg2xcf-" digits ".tmp", exactly.
