@@ -22,6 +22,7 @@
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "support/AllocationSweep.h"
 #include "support/ClientConfigLegacy.h"
+#include "support/FileTree.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
 
@@ -52,9 +53,7 @@ class Counted {
  public:
   static int begun;
 
-  bool LoadLegacy(const char* name, LegacyRead* read) {
-    return converter_.LoadLegacy(name, read);
-  }
+  bool LoadLegacy(const char* name, LegacyRead* read) { return converter_.LoadLegacy(name, read); }
   bool SaveXml(const char* name, platform::FolderSync folderSync, platform::StoreResult* stored) {
     return converter_.SaveXml(name, folderSync, stored);
   }
@@ -98,30 +97,20 @@ std::string PresetBytes(const char* title, std::vector<LegacyColumn> fields) {
   return preset.Bytes();
 }
 
-// Every entry below the current directory, as sorted relative paths.
-Names ListTree() {
-  Names paths;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
-    paths.push_back(entry.path().lexically_relative(".").generic_string());
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
 class ConversionPassMemoryTest : public ::testing::Test {
  protected:
   ConversionPassMemoryTest() {
     MakeClientFolder();
     EXPECT_FALSE(ConverterApp().InitInstance());
     for (LegacyFile& file : files_) file.converted = ReadFile(file.output).value_or("(missing)");
-    EXPECT_EQ(ListTree(),
+    EXPECT_EQ(ListTree("."),
               (Names{"jarvui.xcf", "userpresets", "userpresets/a.xcf", "userpresets/b.xcf"}));
   }
 
   // Keeps the preset folder itself: removing a folder is slow on some disks.
   void MakeClientFolder() {
     fs::create_directory("userpresets");
-    const Names tree = ListTree();
+    const Names tree = ListTree(".");
     for (auto path = tree.rbegin(); path != tree.rend(); ++path) {
       if (*path != "userpresets") fs::remove(*path);
     }
@@ -150,7 +139,7 @@ class ConversionPassMemoryTest : public ::testing::Test {
       }
     }
     std::sort(tree.begin(), tree.end());
-    EXPECT_EQ(ListTree(), tree);
+    EXPECT_EQ(ListTree("."), tree);
     return kept;
   }
 

@@ -6,17 +6,18 @@
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
-# shellcheck source=../support/hang_guard.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 
+# The limit holds for the run's subshell alone; its status comes out as the
+# subshell's.
 run_in() {
-  local folder=$1 limit=$2 output status=0
-  output=$(cd "$folder" && ulimit -f "$limit" && guarded "$converter" 2>&1) || status=$?
+  local folder=$1 limit=$2
+  status=0
+  (ulimit -f "$limit" && run_converter "$folder" && exit "$status") || status=$?
   [ "$status" -eq 0 ] || fail "$(ended "$status") under the limit $limit"
-  [ -z "$output" ] || fail "printed: $output"
+  [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed: $(cat "$work/out" "$work/err")"
 }
 
 cp -r "$sample" "$work/reference"

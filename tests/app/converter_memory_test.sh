@@ -13,11 +13,9 @@ set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 measured_run=${MEASURED_RUN:?path of MeasuredRun, the launcher that reports the peak memory}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
-# shellcheck source=../support/hang_guard.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 
 # A file as far as the converter could change it: inode, size, modification
 # time and the checksum of its first 4 MiB (the rest of a sparse file is

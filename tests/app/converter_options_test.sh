@@ -18,22 +18,19 @@ set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
 launcher=${CFG2XCF_LAUNCHER:-}
-# shellcheck source=../support/hang_guard.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 
-# run FOLDER ARGUMENT...: runs the converter in FOLDER; its output lands in
-# $work/out and $work/err (backslashes turned into slashes), its exit status
-# in $status (124: it was ended as a hang), what was run in $ran.
+# run FOLDER ARGUMENT...: run_converter, with the standard output as printed
+# kept in $work/raw-out and in $work/out with its backslashes turned into
+# slashes, and what was run in $ran.
 run() {
   local folder=$1
   shift
   ran="$* in $folder"
-  status=0
-  (cd "$folder" && guarded $launcher "$converter" "$@" >"$work/raw-out" 2>"$work/err") ||
-    status=$?
+  run_converter "$folder" "$@"
+  mv "$work/out" "$work/raw-out"
   tr '\\' '/' <"$work/raw-out" >"$work/out"
 }
 

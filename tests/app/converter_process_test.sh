@@ -3,17 +3,15 @@
 # client folder as current directory. It must print nothing, exit 0 and end.
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
-# shellcheck source=../support/hang_guard.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/hang_guard.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 
 run_in() {
-  local folder=$1 output status=0
-  output=$(cd "$folder" && guarded "$converter" 2>&1) || status=$?
+  local folder=$1
+  run_converter "$folder"
   [ "$status" -eq 0 ] || fail "$(ended "$status") in $folder"
-  [ -z "$output" ] || fail "printed: $output"
+  [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed: $(cat "$work/out" "$work/err")"
 }
 
 # An empty folder stays empty.

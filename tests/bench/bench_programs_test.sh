@@ -8,9 +8,9 @@ floor=${FILE_WORK_FLOOR:?path of FileWorkFloor}
 measured_run=${MEASURED_RUN:?path of MeasuredRun}
 make_input=${MAKE_BENCH_INPUT:?path of make-bench-input.sh}
 sample=${SAMPLE_FOLDER:?path of the sample client folder}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 files() { (cd "$1" && find . -type f | sort | tr '\n' ' '); }
 
 # Damaged files: the converter reads every entry the damaged count lets it

@@ -8,7 +8,6 @@
 #include "ClientConfigDocuments.h"
 #include "clientconfig/ClientConfig.h"
 #include "support/ClientConfigLegacy.h"
-#include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
 #include "support/XmlLint.h"
@@ -29,7 +28,7 @@ class ClientConfigConversionTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(ClientConfigConversionTest, FileOfOnlyTheSignature) {
+TEST_F(ClientConfigConversionTest, FileOfOnlyTheSignatureGivesTheDefaultsWithAnEmptyLayoutDir) {
   const Conversion result = Convert(kSignature);
   EXPECT_TRUE(result.loaded);
   EXPECT_TRUE(result.saved);
@@ -43,7 +42,7 @@ TEST_F(ClientConfigConversionTest, FileOfOnlyTheSignature) {
 
 // Every field differs from its default: the document is written by hand
 // from the document's tables and the values of CompleteLegacy.
-TEST_F(ClientConfigConversionTest, CompleteFile) {
+TEST_F(ClientConfigConversionTest, EveryFieldOfACompleteFileReachesTheDocument) {
   LegacyOffsets at;
   const std::string bytes = LegacyClientConfigBytes(CompleteLegacy(), &at);
   // The sizes the file layout states: fields 7 to 52 take 162 bytes; each
@@ -225,7 +224,7 @@ TEST_F(ClientConfigConversionTest, EveryBoolLandsInItsOwnAttribute) {
 
 // After reading, modified is cleared and autosaveconfigonexit set, whatever
 // the file held; the two ignored bytes change nothing.
-TEST_F(ClientConfigConversionTest, FixUpsAndIgnoredBytes) {
+TEST_F(ClientConfigConversionTest, ReadingClearsModifiedSetsAutosaveAndSkipsTheIgnoredBytes) {
   LegacyClientConfig legacy;
   legacy.autosaveconfigonexit = 0;
   legacy.ignored9 = 0xFF;
@@ -242,7 +241,7 @@ TEST_F(ClientConfigConversionTest, FixUpsAndIgnoredBytes) {
   EXPECT_EQ(ReadFile("jarvui.xcf"), Join(DefaultDocumentLines()));
 }
 
-TEST_F(ClientConfigConversionTest, FilesCutShort) {
+TEST_F(ClientConfigConversionTest, FileCutInsideAFieldKeepsTheBytesReadAndTheDefaultsAfter) {
   LegacyClientConfig legacy;
   legacy.layoutdir = "L";
   legacy.skinname = "Skinny";
@@ -328,7 +327,7 @@ TEST_F(ClientConfigConversionTest, FilesCutShort) {
 // Files that end between two fields of a list item: the item keeps what
 // was read, in file order (a reverb item holds its width before its damp),
 // and the selected indices after the lists keep their start value 0.
-TEST_F(ClientConfigConversionTest, ItemsCutBetweenTheirFields) {
+TEST_F(ClientConfigConversionTest, ItemCutBetweenItsFieldsKeepsWhatWasRead) {
   LegacyClientConfig legacy;
   legacy.recentfile = {{"a.mod", "A"}, {"b.mod", "B"}};
   legacy.reverb = {{"hall", 1, 2, 3, 4}, {"room", 5, 6, 7, 8}};
@@ -358,7 +357,7 @@ TEST_F(ClientConfigConversionTest, ItemsCutBetweenTheirFields) {
 
 // A list whose count promises more items than the file holds: the item
 // during which the file ends is kept with what it got, and the list ends.
-TEST_F(ClientConfigConversionTest, ListCutShort) {
+TEST_F(ClientConfigConversionTest, ListPromisingMoreItemsEndsWithTheItemTheFileEndsIn) {
   LegacyClientConfig legacy;
   LegacyOffsets at;
   const std::string bytes = LegacyClientConfigBytes(legacy, &at);
@@ -387,7 +386,8 @@ TEST_F(ClientConfigConversionTest, ListCutShort) {
   }
 }
 
-TEST_F(ClientConfigConversionTest, StringCounts) {
+TEST_F(ClientConfigConversionTest,
+       TextCountOverTheLimitEmptiesTheTextAndTheCountPlacesTheNextField) {
   LegacyClientConfig legacy;
   legacy.skinname = "to be replaced";
   legacy.filenamepattern = "F";
@@ -438,7 +438,7 @@ TEST_F(ClientConfigConversionTest, StringCounts) {
 }
 
 // "active" marks the preset at the selected position, counted from 0.
-TEST_F(ClientConfigConversionTest, ActivePresets) {
+TEST_F(ClientConfigConversionTest, ActiveMarksOnlyThePresetAtTheSelectedPosition) {
   struct Case {
     int32_t index;
     const char* marks;  // the active attribute of the three presets
@@ -499,28 +499,6 @@ TEST_F(ClientConfigConversionTest, OtherBytesPassThroughUnchanged) {
                " configwindowposition=\"-1,-1,-1,-1\"/>"});
   ReplaceLine(&lines, " <convertchars", {" <convertchars>caf\xE9 \x01\x1F\x7F\r\t</convertchars>"});
   EXPECT_EQ(document, Join(lines));
-}
-
-// A file of several read blocks whose reading fails once, at any read: the
-// reads after it would succeed, but what was read before is no whole file.
-TEST_F(ClientConfigConversionTest, ReadErrorIsNotForgotten) {
-  LegacyClientConfig legacy;
-  legacy.pattern1.assign(40, std::string(1000, 'p'));
-  WriteFile("jarvui.cfg", LegacyClientConfigBytes(legacy));
-  int reads = 0;
-  {
-    FaultyPlatform counting(FaultyPlatform::Fault::kNone);
-    ClientConfig config;
-    ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
-    reads = counting.reads();
-  }
-  ASSERT_GE(reads, 3);
-  for (int nth = 1; nth <= reads; ++nth) {
-    SCOPED_TRACE(nth);
-    FaultyPlatform failingOnce(FaultyPlatform::Fault::kReadErrorOnce, nth);
-    ClientConfig config;
-    EXPECT_FALSE(config.LoadLegacy("jarvui.cfg"));
-  }
 }
 
 // The document built in memory is the one SaveXml stores; building it

@@ -50,7 +50,7 @@ class ClientConfigMemoryTest : public ::testing::Test {
 // one that returns true has lost nothing. A failed read keeps what it read:
 // the later the failure, the more of the file's first texts the model
 // holds, all of them when it comes with the lists, which follow them.
-TEST_F(ClientConfigMemoryTest, LoadLegacy) {
+TEST_F(ClientConfigMemoryTest, ReadOutOfMemoryFailsKeepingTheTextsReadBefore) {
   const LegacyClientConfig file = CompleteLegacy();
   std::unique_ptr<ClientConfig> config;
   bool loaded = false;
@@ -87,7 +87,7 @@ TEST_F(ClientConfigMemoryTest, LoadLegacy) {
 // A document that could not be built or stored gives false and leaves the
 // folder as it was, an older document included; no partial file, no
 // temporary.
-TEST_F(ClientConfigMemoryTest, SaveXml) {
+TEST_F(ClientConfigMemoryTest, StoreOutOfMemoryLeavesTheFolderAsItWas) {
   ClientConfig config;
   ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
   for (const std::optional<std::string>& older : {std::optional<std::string>(), {"older"}}) {
@@ -111,7 +111,7 @@ TEST_F(ClientConfigMemoryTest, SaveXml) {
 
 // A document that could not be built in memory gives false and leaves the
 // target as it was.
-TEST_F(ClientConfigMemoryTest, BuildXml) {
+TEST_F(ClientConfigMemoryTest, BuildOutOfMemoryLeavesTheTargetAsItWas) {
   ClientConfig config;
   ASSERT_TRUE(config.LoadLegacy("jarvui.cfg"));
   std::string document;
@@ -131,7 +131,7 @@ TEST_F(ClientConfigMemoryTest, BuildXml) {
 // Whatever allocation fails, the run ends normally, back in the folder it
 // started in, and keeps the legacy file unless its complete document is
 // stored.
-TEST_F(ClientConfigMemoryTest, ConversionRun) {
+TEST_F(ClientConfigMemoryTest, RunOutOfMemoryKeepsTheLegacyFileUnlessItsDocumentIsStored) {
   bool result = true;
   const SweptPoints swept = SweepAllocationFailures({
       [&] {

@@ -90,7 +90,7 @@ class VisualisationSettingsTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(VisualisationSettingsTest, DefaultElements) {
+TEST_F(VisualisationSettingsTest, NewRecordsGiveTheDefaultElements) {
   EXPECT_EQ(Element(WaveScopeSettings()), kDefaultWaveScope);
   EXPECT_EQ(Element(LevelMeterSettings()), kDefaultLevelMeter);
   EXPECT_EQ(Element(FrequencyScopeSettings()), kDefaultFrequencyScope);
@@ -99,7 +99,7 @@ TEST_F(VisualisationSettingsTest, DefaultElements) {
 }
 
 // Every value of the blocks reaches its attribute.
-TEST_F(VisualisationSettingsTest, BlocksReadIntoElements) {
+TEST_F(VisualisationSettingsTest, EveryValueOfABlockReachesItsAttribute) {
   EXPECT_EQ(
       ReadElement<WaveScopeSettings>(BlockBytes(kDistinctWaveScope)),
       "<wavescope orientation=\"10\" displaytype=\"11\" scaling=\"12\" sameaxis=\"1\""
@@ -167,7 +167,7 @@ TEST_F(VisualisationSettingsTest, CutIntegerKeepsTheHighBytesItHad) {
             " mirrored=\"0\" colorscheme=\"default.png\"/>\r\n");
 }
 
-TEST_F(VisualisationSettingsTest, ColourSchemeLengthLimit) {
+TEST_F(VisualisationSettingsTest, ColourSchemeUpToTheLimitIsKeptAndALongerOneEmptiedUnread) {
   const std::string longest(1024, 'c');
   EXPECT_EQ(ReadElement<SonogramSettings>(BlockBytes(LegacySonogram{0, 1, 0, 1, 30, longest})),
             "<sonogram Orientation=\"0\" Channels=\"1\" Direction=\"0\" TimeStretch=\"1\""

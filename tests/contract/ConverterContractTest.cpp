@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ConverterContractTest, DocumentBeginning) {
+TEST(ConverterContractTest, DocumentBeginsWithTheGeneratedCommentsAndItsConfigVersion) {
   std::string document;
   ASSERT_TRUE(BuildDocumentBytes(
       [](XmlWriter* writer) {

@@ -4,8 +4,9 @@
 set -euo pipefail
 generator=${MAKE_FUZZ_CORPUS:?path of make_fuzz_corpus}
 corpus=${CORPUS:?path of the stored fuzz corpus}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 
 "$generator" "$work"
 # Every differing seed is named before the test fails.

@@ -5,7 +5,8 @@
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
 manual=${MANUAL_PAGE:?path of the configured manual page}
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 # The option lines of --help ("  --print FILE        write the ...",
 # "  -h, --help          show ..."): the option, its short form if any, and

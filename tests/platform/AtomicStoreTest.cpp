@@ -53,7 +53,7 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
   };
   for (const Case& c : cases) {
     for (const bool existing : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " nth " << c.nth
+      SCOPED_TRACE(::testing::Message() << "fault " << FaultName(c.fault) << " nth " << c.nth
                                         << " existing " << existing);
       std::filesystem::remove("out.xcf");
       if (existing) WriteFile("out.xcf", "old");
@@ -134,7 +134,7 @@ TEST_F(AtomicStoreTest, LongestFileNameFits) {
 
 TEST_F(AtomicStoreTest, MissingFolderFails) { EXPECT_FALSE(Store("nowhere/out.xcf")); }
 
-TEST_F(AtomicStoreTest, PathInAnotherFolder) {
+TEST_F(AtomicStoreTest, TemporaryOfAPathInAnotherFolderLiesInThatFolder) {
   std::filesystem::create_directory("sub");
   FaultyPlatform logging(Fault::kNone);
   EXPECT_TRUE(Store("sub/out.xcf"));

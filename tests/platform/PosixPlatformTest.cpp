@@ -22,6 +22,7 @@
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
+#include "support/NativeFileIdentity.h"
 #include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -351,23 +352,15 @@ TEST_F(PosixPlatformTest, FileWithAFarOffModificationTimeIsDeletedAfterItsReadin
 // aside name is left either way.
 TEST_F(PosixPlatformTest, DeleteGoesThroughTheAsideName) {
   platform::Platform& native = platform::NativePlatform();
-  const auto identityOf = [&native](const std::string& name) {
-    platform::FileIdentity identity;
-    platform::OpenFailure failure;
-    const platform::FileHandle file = native.OpenForReading(name.c_str(), &identity, &failure);
-    EXPECT_TRUE(file.IsOpen()) << name;
-    if (file.IsOpen()) native.Close(file);
-    return identity;
-  };
   WriteFile("file.cfg", "bytes");
   fs::create_symlink("file.cfg", "link.cfg");
-  EXPECT_TRUE(native.DeleteFileIfUnchanged("link.cfg", identityOf("link.cfg")));
+  EXPECT_TRUE(native.DeleteFileIfUnchanged("link.cfg", NativeFileIdentity("link.cfg")));
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
 
   // 255 bytes, the longest name: its aside name cannot be.
   const std::string longest = std::string(251, 'n') + ".cfg";
   WriteFile(longest, "bytes");
-  EXPECT_FALSE(native.DeleteFileIfUnchanged(longest.c_str(), identityOf(longest)));
+  EXPECT_FALSE(native.DeleteFileIfUnchanged(longest.c_str(), NativeFileIdentity(longest)));
   EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"file.cfg", longest}));
 }
 

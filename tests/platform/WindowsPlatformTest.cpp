@@ -21,6 +21,7 @@
 #include "app/SupportCommands.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
+#include "support/NativeFileIdentity.h"
 #include "support/StandInConverters.h"
 #include "support/TempFolder.h"
 
@@ -144,28 +145,19 @@ TEST_F(WindowsPlatformTest, OnlyRegularFilesOpenForReading) {
 // was written; not when the name is a folder now, nor while another
 // program holds the file open for writing.
 TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
-  const auto identityOf = [this](const char* name) {
-    platform::FileIdentity identity;
-    platform::OpenFailure failure;
-    const platform::FileHandle file = native_.OpenForReading(name, &identity, &failure);
-    EXPECT_TRUE(file.IsOpen()) << name;
-    if (file.IsOpen()) native_.Close(file);
-    return identity;
-  };
-
   WriteFile("a.cfg", "read");
-  platform::FileIdentity read = identityOf("a.cfg");
+  platform::FileIdentity read = NativeFileIdentity("a.cfg");
   WriteFile("newer", "read");  // the same bytes, another file
   fs::rename("newer", "a.cfg");
   EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
   EXPECT_EQ(ReadFile("a.cfg"), "read");
 
-  read = identityOf("a.cfg");
+  read = NativeFileIdentity("a.cfg");
   WriteFile("a.cfg", "written anew");
   EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
   EXPECT_EQ(ReadFile("a.cfg"), "written anew");
 
-  read = identityOf("a.cfg");
+  read = NativeFileIdentity("a.cfg");
   fs::remove("a.cfg");
   fs::create_directory("a.cfg");
   EXPECT_FALSE(native_.DeleteFileIfUnchanged("a.cfg", read));
@@ -173,7 +165,7 @@ TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
   fs::remove("a.cfg");
 
   WriteFile("a.cfg", "read");
-  read = identityOf("a.cfg");
+  read = NativeFileIdentity("a.cfg");
   {
     // Held open for writing, the file could be written while it is deleted.
     std::ofstream writer("a.cfg", std::ios::binary | std::ios::app);
@@ -190,7 +182,7 @@ TEST_F(WindowsPlatformTest, DeletesOnlyTheFileThatWasRead) {
   std::error_code noLinks;
   fs::create_symlink("target", "link.cfg", noLinks);
   if (!noLinks) {
-    EXPECT_TRUE(native_.DeleteFileIfUnchanged("link.cfg", identityOf("link.cfg")));
+    EXPECT_TRUE(native_.DeleteFileIfUnchanged("link.cfg", NativeFileIdentity("link.cfg")));
     EXPECT_FALSE(fs::exists(fs::symlink_status("link.cfg")));
     EXPECT_EQ(ReadFile("target"), "read");
   }

@@ -39,7 +39,7 @@ bool ShareNothing(const PtrArray<T>& a, const PtrArray<T>& b) {
   return true;
 }
 
-TEST(ColumnDefTest, DefaultStateAndCopies) {
+TEST(ColumnDefTest, NewColumnIsUnsetAndCopiesOwnTheirCaption) {
   const ColumnDef fresh;
   EXPECT_STREQ(fresh.name.GetText(), "");
   EXPECT_EQ(fresh.align, -1);
@@ -59,7 +59,7 @@ TEST(ColumnDefTest, DefaultStateAndCopies) {
   EXPECT_EQ(copy.width, 110);
 }
 
-TEST(PlaylistWindowConfigTest, DefaultsWithSeparateSavedCopies) {
+TEST(PlaylistWindowConfigTest, NewPresetHoldsTheDefaultTablesAndSeparateSavedCopies) {
   PlaylistWindowConfig preset;
   EXPECT_EQ(preset.fields.count, 29u);
   EXPECT_EQ(Columns(preset.fields).front(), Column("Album", 0, 110));

@@ -43,7 +43,7 @@ class PlaylistWindowMemoryTest : public ::testing::Test {
 
 // Building or copying a preset either throws std::bad_alloc or gives the
 // whole preset.
-TEST_F(PlaylistWindowMemoryTest, ConstructionAndCopy) {
+TEST_F(PlaylistWindowMemoryTest, ConstructionOrCopyOutOfMemoryThrowsOrGivesTheWholePreset) {
   PlaylistWindowConfig source;
   ASSERT_TRUE(source.LoadLegacy("preset.cfg"));
   std::unique_ptr<PlaylistWindowConfig> fresh;
@@ -97,7 +97,7 @@ int TextsKept(const PlaylistWindowConfig& preset, const PlaylistWindowLegacy& fi
 // it comes with the column entries, which follow the texts. A read that
 // returns true has lost nothing, also in a preset without list entries,
 // where only the allocations of its texts can fail.
-TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
+TEST_F(PlaylistWindowMemoryTest, ReadOutOfMemoryFailsKeepingTheFieldsReadBefore) {
   PlaylistWindowLegacy noLists = CompleteLegacyPreset();
   noLists.fields.clear();
   noLists.columns.clear();
@@ -140,7 +140,7 @@ TEST_F(PlaylistWindowMemoryTest, LoadLegacy) {
 // A document that could not be built or stored returns false and leaves the
 // folder as it was, an older document included: no partial file, no
 // temporary.
-TEST_F(PlaylistWindowMemoryTest, SaveXml) {
+TEST_F(PlaylistWindowMemoryTest, StoreOutOfMemoryLeavesTheFolderAsItWas) {
   for (const std::optional<std::string>& older : {std::optional<std::string>(), {"older"}}) {
     SCOPED_TRACE(older.value_or("no older document"));
     std::unique_ptr<PlaylistWindowConfig> preset;
@@ -167,7 +167,7 @@ TEST_F(PlaylistWindowMemoryTest, SaveXml) {
 
 // A document that could not be built in memory returns false and leaves the
 // target as it was.
-TEST_F(PlaylistWindowMemoryTest, BuildXml) {
+TEST_F(PlaylistWindowMemoryTest, BuildOutOfMemoryLeavesTheTargetAsItWas) {
   PlaylistWindowConfig preset;
   ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
   std::string document;

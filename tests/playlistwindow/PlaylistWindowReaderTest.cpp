@@ -10,7 +10,6 @@
 #include "PresetFixtures.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "support/ExhaustedMemory.h"
-#include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
@@ -169,7 +168,7 @@ TEST_F(PlaylistWindowReaderTest, EmptyPathsKeepTheirValueOtherTextsDoNot) {
 
 // Position 12 and the caption "Location" are left-aligned; "Status" and
 // "ETA" are dropped before position 29. Positions count dropped entries.
-TEST_F(PlaylistWindowReaderTest, ColumnFixUps) {
+TEST_F(PlaylistWindowReaderTest, LocationIsLeftAlignedAndStatusAndEtaDroppedByPosition) {
   std::vector<LegacyColumn> counted;  // a dropped entry before position 12
   for (int32_t p = 0; p < 14; ++p) counted.push_back({"c" + std::to_string(p), 10 + p, 1});
   counted[1].name = "Location";
@@ -217,7 +216,7 @@ TEST_F(PlaylistWindowReaderTest, ColumnFixUps) {
 
 // Counts of zero or below give empty lists, and the fields after them are
 // read from the right place.
-TEST_F(PlaylistWindowReaderTest, CountsOfZeroOrBelow) {
+TEST_F(PlaylistWindowReaderTest, CountsOfZeroOrBelowGiveEmptyListsAndTheNextFieldInPlace) {
   PlaylistWindowLegacy legacy;
   legacy.stickyroot = 1;
   legacy.gridcolor = 0x030201;
@@ -296,7 +295,7 @@ TEST_F(PlaylistWindowReaderTest, HugeCountsStayBoundedByTheFileSize) {
   EXPECT_EQ(preset.sorthierarchy.count, 0u);
 }
 
-TEST_F(PlaylistWindowReaderTest, OpacityFloorOnReading) {
+TEST_F(PlaylistWindowReaderTest, OpacityBelowTheFloorIsRaisedToItOnReading) {
   struct Case {
     float value;
     const char* text;
@@ -352,7 +351,7 @@ TEST_F(PlaylistWindowReaderTest, EveryPrefixLoads) {
   }
 }
 
-TEST_F(PlaylistWindowReaderTest, CutShortAtTellingPoints) {
+TEST_F(PlaylistWindowReaderTest, PresetCutShortKeepsTheBytesItGotAndNoMore) {
   const LegacyBytes signature = LegacyBytes().Raw(kSignature);
 
   // Inside the first path: it takes the bytes that were there.
@@ -423,29 +422,6 @@ TEST_F(PlaylistWindowReaderTest, CutShortAtTellingPoints) {
                     {"gridcolor=\"21,20,19\"", "gridcolor=\"230,230,230\""},
                     {"sublisttextcolor=\"24,23,22\"", "sublisttextcolor=\"230,230,230\""},
                     {"sublistbackcolor=\"27,26,25\"", "sublistbackcolor=\"0,80,0\""}}));
-}
-
-// A preset of several read blocks whose reading fails once, at any read:
-// the reads after it would succeed, but what was read before is no whole
-// file.
-TEST_F(PlaylistWindowReaderTest, ReadErrorIsNotForgotten) {
-  PlaylistWindowLegacy legacy = CompleteLegacyPreset();
-  legacy.fields.assign(40, {std::string(1000, 'c'), 100, 0});
-  WriteFile("preset.cfg", legacy.Bytes());
-  int reads = 0;
-  {
-    FaultyPlatform counting(FaultyPlatform::Fault::kNone);
-    PlaylistWindowConfig preset;
-    ASSERT_TRUE(preset.LoadLegacy("preset.cfg"));
-    reads = counting.reads();
-  }
-  ASSERT_GE(reads, 3);
-  for (int nth = 1; nth <= reads; ++nth) {
-    SCOPED_TRACE(nth);
-    FaultyPlatform failingOnce(FaultyPlatform::Fault::kReadErrorOnce, nth);
-    PlaylistWindowConfig preset;
-    EXPECT_FALSE(preset.LoadLegacy("preset.cfg"));
-  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class PresetPassTest : public ::testing::Test {
 // document that cannot be stored, a fresh converter per file) through the
 // real preset converter: each row is run twice, and the second run changes
 // nothing.
-TEST_F(PresetPassTest, RealConverterInThePass) {
+TEST_F(PresetPassTest, PassCasesHoldWithTheRealPresetConverter) {
   const std::string complete = CompleteLegacyPreset().Bytes();
   const std::string plain = PlaylistWindowLegacy().Bytes();
   struct Case {

@@ -6,9 +6,9 @@ set -euo pipefail
 generator=${MAKE_SAMPLE_FOLDER:?path of make_sample_folder}
 converter=${CFG2XCF:?path of cfg2xcf}
 sample=${SAMPLE_FOLDER:?path of the shipped sample folder}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+new_work_folder
 
 "$generator" "$work/generated"
 diff -r "$sample" "$work/generated" >/dev/null || fail "sample/ differs from what the generator writes"

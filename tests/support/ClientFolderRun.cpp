@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,24 +11,9 @@
 
 namespace fs = std::filesystem;
 
-const char kNotAFile[] = "<not a regular file>";
-
 void WriteTree(const fs::path& root, const Tree& tree) {
-  fs::remove_all(root);
-  fs::create_directories(root / "userpresets");
-  for (const auto& [path, bytes] : tree) WriteFile(root / path, bytes);
-}
-
-Tree ReadTree(const fs::path& root) {
-  Tree tree;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_directory() && !entry.is_symlink()) continue;
-    const std::string path = entry.path().lexically_relative(root).generic_string();
-    const std::optional<std::string> bytes =
-        entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : std::nullopt;
-    tree[path] = bytes ? *bytes : kNotAFile;
-  }
-  return tree;
+  fs::create_directories(root);
+  ReplaceFileTree(root, FileTree{{"userpresets"}, tree});
 }
 
 bool IsTemporary(const std::string& path) {

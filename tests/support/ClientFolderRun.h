@@ -2,24 +2,20 @@
 #define CFG2XCF_TESTS_SUPPORT_CLIENTFOLDERRUN_H_
 
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/FileTree.h"
 
 // A client folder on disk for runs of the built converter (see
 // ChildProcess.h), and what a run that was killed or failed may leave in
 // it.
 
-// Every file below a folder by its path relative to it ("userpresets/a.cfg"),
-// with its bytes; an entry that is neither a file nor a folder has
-// kNotAFile for bytes.
-using Tree = std::map<std::string, std::string>;
-extern const char kNotAFile[];
-
-// Makes `root` a new folder holding `tree` and an empty userpresets/.
+// Makes the folder `root`, made when missing, hold exactly `tree` and the
+// preset folder userpresets/, which is there even when `tree` holds no
+// preset: a Tree lists no folders.
 void WriteTree(const std::filesystem::path& root, const Tree& tree);
-Tree ReadTree(const std::filesystem::path& root);
 
 // The converter's temporaries: ".cfg2xcf-" digits ".tmp", exactly.
 bool IsTemporary(const std::string& path);

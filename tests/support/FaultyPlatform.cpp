@@ -211,3 +211,64 @@ bool FaultyPlatform::SyncDirectoryOf(const char* path) {
       target().SyncDirectoryOf(fault_ == Fault::kSyncDirUnsupported ? "/proc/cfg2xcf" : path);
   return !Fails("syncdir", Fault::kSyncDirectory) && synced;
 }
+
+const char* FaultName(FaultyPlatform::Fault fault) {
+  using Fault = FaultyPlatform::Fault;
+  switch (fault) {
+    case Fault::kNone:
+      return "kNone";
+    case Fault::kCreate:
+      return "kCreate";
+    case Fault::kNameTaken:
+      return "kNameTaken";
+    case Fault::kShortWrite:
+      return "kShortWrite";
+    case Fault::kShortWriteThenError:
+      return "kShortWriteThenError";
+    case Fault::kZeroByteWrite:
+      return "kZeroByteWrite";
+    case Fault::kInterruptedWrite:
+      return "kInterruptedWrite";
+    case Fault::kInterruptedWriteThenError:
+      return "kInterruptedWriteThenError";
+    case Fault::kSync:
+      return "kSync";
+    case Fault::kClose:
+      return "kClose";
+    case Fault::kRename:
+      return "kRename";
+    case Fault::kSyncDirectory:
+      return "kSyncDirectory";
+    case Fault::kSyncDirUnsupported:
+      return "kSyncDirUnsupported";
+    case Fault::kCurrentDirTooLong:
+      return "kCurrentDirTooLong";
+    case Fault::kListingOutOfMemory:
+      return "kListingOutOfMemory";
+    case Fault::kListingCutShort:
+      return "kListingCutShort";
+    case Fault::kDuplicateInListing:
+      return "kDuplicateInListing";
+    case Fault::kVanishedFromListing:
+      return "kVanishedFromListing";
+    case Fault::kInterruptedRead:
+      return "kInterruptedRead";
+    case Fault::kReadError:
+      return "kReadError";
+    case Fault::kReadErrorOnce:
+      return "kReadErrorOnce";
+    case Fault::kWrittenWhileRead:
+      return "kWrittenWhileRead";
+    case Fault::kWrittenAfterRead:
+      return "kWrittenAfterRead";
+    case Fault::kDelete:
+      return "kDelete";
+    case Fault::kUnwritableTarget:
+      return "kUnwritableTarget";
+    case Fault::kOperationErrorOnce:
+      return "kOperationErrorOnce";
+    case Fault::kOperationError:
+      return "kOperationError";
+  }
+  return "an unknown fault";
+}

@@ -132,4 +132,8 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   std::string nthOperation_;
 };
 
+// The enumerator's name of `fault` ("kReadErrorOnce"), for test traces and
+// failure messages.
+const char* FaultName(FaultyPlatform::Fault fault);
+
 #endif  // CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_

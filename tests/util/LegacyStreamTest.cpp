@@ -107,7 +107,7 @@ TEST_F(LegacyStreamTest, TheReadThatMeetsTheEndFillsOnlyItsFirstBytes) {
   EXPECT_EQ(f, 1.5f);
 }
 
-TEST_F(LegacyStreamTest, StringLengths) {
+TEST_F(LegacyStreamTest, TextUpToTheLimitIsReadAndALongerOneFailsUnread) {
   const std::string exact(1024, 'x');
   const std::string over(1025, 'y');
   WriteFile(kFile, LegacyBytes().Text(exact).Text(over).bytes());
@@ -124,7 +124,7 @@ TEST_F(LegacyStreamTest, StringLengths) {
   EXPECT_EQ(next, 0x79797979u);  // the first four 'y' of the text
 }
 
-TEST_F(LegacyStreamTest, StringEmptyAndWithNul) {
+TEST_F(LegacyStreamTest, EmptyTextIsReadAndATextEndsAtItsNul) {
   WriteFile(kFile, LegacyBytes().Text("").Text(std::string("abc\0de", 6)).Int32(9).bytes());
   LegacyStream in(kFile);
   String s("old");
@@ -137,7 +137,7 @@ TEST_F(LegacyStreamTest, StringEmptyAndWithNul) {
   EXPECT_EQ(after, 9);
 }
 
-TEST_F(LegacyStreamTest, StringsAtTheEndOfTheFile) {
+TEST_F(LegacyStreamTest, TextCutByTheEndOfTheFileKeepsTheBytesThatWereThere) {
   const std::string file = LegacyBytes().Raw("S").Text("hello").bytes();
   struct Case {
     size_t size;        // bytes of the file kept
@@ -218,7 +218,7 @@ TEST_F(LegacyStreamTest, InterruptedReadsAreRepeatedWithinABoundAndReadErrorsAre
       {Fault::kReadError, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(c.fault) << " nth " << c.nth);
+    SCOPED_TRACE(::testing::Message() << "fault " << FaultName(c.fault) << " nth " << c.nth);
     FaultyPlatform faulty(c.fault, c.nth);
     LegacyStream in(kFile);
     EXPECT_EQ(in.MatchSignature("S"), c.read);

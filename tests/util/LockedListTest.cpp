@@ -49,7 +49,7 @@ TEST_F(LockedListTest, AddTailAppendsAndReturnsPositions) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(LockedListTest, InsertOperations) {
+TEST_F(LockedListTest, InsertBeforeAndAfterPlaceItemsAtEitherEndAndBetween) {
   LockedList<Item> list;
   list.AddHead(nullptr);
   list.InsertBefore(new Item("b"), nullptr);  // empty list: AddHead

@@ -37,7 +37,7 @@ TEST(StringTest, AssignHandlesSelfAndOwnText) {
   EXPECT_EQ(Text(s), "");
 }
 
-TEST(StringTest, Append) {
+TEST(StringTest, AppendJoinsTheTextsInOrder) {
   String s("ab");
   s.Append(static_cast<const char*>(nullptr)).Append('\0');
   EXPECT_EQ(Text(s), "ab");
@@ -60,7 +60,7 @@ TEST(StringTest, CompareIsAnEqualityTest) {
   EXPECT_EQ(abc.Compare("ab"), 1);
 }
 
-TEST(StringTest, Find) {
+TEST(StringTest, FindGivesTheFirstMatchFromTheStartOrMinusOne) {
   const String s("a.cfg");
   EXPECT_EQ(s.Find("cfg", 0), 2);
   EXPECT_EQ(s.Find("cfg", 3), -1);
@@ -70,7 +70,7 @@ TEST(StringTest, Find) {
   EXPECT_EQ(s.Find("x", 0), -1);
 }
 
-TEST(StringTest, Replace) {
+TEST(StringTest, ReplaceChangesEveryOccurrenceWithoutOverlapAndCountsThem) {
   struct Case {
     const char* text;
     const char* from;
@@ -103,7 +103,7 @@ TEST(StringTest, ReplaceWithoutOccurrenceKeepsTheBlock) {
   EXPECT_EQ(s.GetText(), block);
 }
 
-TEST(StringTest, Delete) {
+TEST(StringTest, DeleteClampsItsRangeAndWorksInPlace) {
   struct Case {
     int32_t start;
     int32_t count;
@@ -122,7 +122,7 @@ TEST(StringTest, Delete) {
   }
 }
 
-TEST(StringTest, GetBuffer) {
+TEST(StringTest, GetBufferGrowsOnlyWhenTooSmallAndSetsTheLength) {
   String empty;
   char* buffer = empty.GetBuffer(261);
   EXPECT_EQ(buffer[0], '\0');

@@ -21,12 +21,9 @@ source_dir=${SOURCE_DIR:?path of the source tree}
 : "${WINEPREFIX:?run this through tests/windows/wine_session.sh}"
 wine=${WINE_LOADER:-/usr/lib/wine/wine64}
 corpus=$source_dir/tests/fuzz/corpus
-# shellcheck source=../support/hang_guard.sh
-source "$source_dir/tests/support/hang_guard.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../lib.sh
+source "$source_dir/tests/lib.sh"
+new_work_folder
 
 cases=$work/cases
 mkdir -p "$cases"

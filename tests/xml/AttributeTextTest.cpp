@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -23,7 +23,7 @@ std::string ColorText(uint32_t colour) {
   return std::string(text, WriteColorText(text, colour));
 }
 
-TEST(AttributeTextTest, Int) {
+TEST(AttributeTextTest, IntIsPlainDecimalUpToTheExtremes) {
   EXPECT_EQ(IntText(0), "0");
   EXPECT_EQ(IntText(-60), "-60");
   EXPECT_EQ(IntText(INT32_MIN), "-2147483648");
@@ -37,7 +37,7 @@ TEST(AttributeTextTest, ColorIsRedFirstAndIgnoresTheTopByte) {
   EXPECT_EQ(ColorText(0), "0,0,0");
 }
 
-TEST(AttributeTextTest, DoubleFixedCases) {
+TEST(AttributeTextTest, DoubleHasSixDecimalsCutAfter19CharactersAndNamesNanAndInf) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {

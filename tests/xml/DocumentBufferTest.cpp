@@ -53,7 +53,7 @@ TEST(DocumentBufferTest, InsertAnywhereAcrossSegments) {
   EXPECT_GE(buffer.Segments().size(), 3u);
 }
 
-TEST(DocumentBufferTest, EmptyAndSmallBuffers) {
+TEST(DocumentBufferTest, EmptyBufferHasNoSegmentAndASmallOneHasOne) {
   DocumentBuffer empty;
   EXPECT_EQ(empty.Size(), 0u);
   EXPECT_EQ(Bytes(empty), "");

@@ -33,7 +33,7 @@ void ExpectCode(int code, Call call) {
   }
 }
 
-TEST_F(XmlWriterTest, WorkedExample) {
+TEST_F(XmlWriterTest, NestedDocumentIsIndentedEscapedAndEndedByCrLf) {
   w.AddComment("generated file");
   w.BeginElement("settings");
   w.AddAttribute("version", "1.00");
@@ -76,7 +76,7 @@ TEST_F(XmlWriterTest, EscapedDocumentIsWellFormed) {
   EXPECT_FALSE(IsWellFormedXml("<a><b></a>", &complaints));  // the parser does reject
 }
 
-TEST_F(XmlWriterTest, EscapingAndLineFeeds) {
+TEST_F(XmlWriterTest, AttributesAndTextsAreEscapedCommentsAreNotAndLineFeedsBecomeCrLf) {
   w.AddComment("a < b & \"c\"\nnext");  // comments are not escaped
   w.BeginElement("e");
   w.AddAttribute("all", "&<>\"'");
@@ -107,7 +107,7 @@ TEST_F(XmlWriterTest, NamesKeepTheirBytesButLineFeeds) {
             "</a\r\n&>\r\n");
 }
 
-TEST_F(XmlWriterTest, TreeShape) {
+TEST_F(XmlWriterTest, TopLevelNodesFollowInOrderAndALateAttributeJoinsTheStartTag) {
   w.AddComment("one");
   w.AddComment("two");
   w.BeginElement("root");
@@ -125,7 +125,7 @@ TEST_F(XmlWriterTest, TreeShape) {
             "<second/>\r\n");
 }
 
-TEST_F(XmlWriterTest, TypedAttributes) {
+TEST_F(XmlWriterTest, TypedAttributesAreWrittenAsTheirText) {
   w.BeginElement("e");
   w.AddIntAttribute("int", INT32_MIN);
   w.AddBoolAttribute("two", 2);
@@ -144,7 +144,7 @@ TEST_F(XmlWriterTest, TypedAttributes) {
             "char=\"A\" nul=\"\" quote=\"&quot;\"/>\r\n");
 }
 
-TEST_F(XmlWriterTest, ErrorOneWithoutAnOpenElement) {
+TEST_F(XmlWriterTest, AttributeOrEndWithoutAnOpenElementThrowsOneAndChangesNothing) {
   ExpectCode(1, [&] { w.AddAttribute("a", "b"); });
   ExpectCode(1, [&] { w.AddIntAttribute("a", 1); });
   ExpectCode(1, [&] { w.AddBoolAttribute("a", 1); });
