@@ -24,6 +24,7 @@
 #include "playlistwindow/PresetFixtures.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/FaultyPlatform.h"
+#include "support/NativeFileIdentity.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/StringConsole.h"
 #include "support/TempFolder.h"
@@ -65,12 +66,7 @@ std::string WithSuffix(const std::string& name, const char* suffix) {
 
 // Which file `name` refers to: its volume and its number on that volume.
 std::pair<uint64_t, uint64_t> FileNumberOf(const char* name) {
-  platform::Platform& native = platform::NativePlatform();
-  platform::FileIdentity identity;
-  platform::OpenFailure failure;
-  const platform::FileHandle file = native.OpenForReading(name, &identity, &failure);
-  EXPECT_TRUE(file.IsOpen()) << name;
-  if (file.IsOpen()) native.Close(file);
+  const platform::FileIdentity identity = NativeFileIdentity(name);
   return {identity.volume, identity.index};
 }
 
@@ -145,7 +141,7 @@ TEST_F(LegacyFileDeletionTest, AReadErrorAnywhereKeepsTheFile) {
         {Fault::kInterruptedRead, FaultyPlatform::kForever},
     };
     for (const auto& [fault, nth] : faults) {
-      SCOPED_TRACE(::testing::Message() << "fault " << static_cast<int>(fault) << " nth " << nth);
+      SCOPED_TRACE(::testing::Message() << FaultName(fault) << " nth " << nth);
       {
         FaultyPlatform faulty(fault, nth);
         EXPECT_FALSE(c.load(path.c_str()));
@@ -337,11 +333,7 @@ TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
   };
   WriteFile("jarvui.cfg", ClientLegacy("old"));
   platform::Platform& native = platform::NativePlatform();
-  FileIdentity read;
-  platform::OpenFailure failure;
-  const platform::FileHandle file = native.OpenForReading("jarvui.cfg", &read, &failure);
-  ASSERT_TRUE(file.IsOpen());
-  native.Close(file);
+  const FileIdentity read = NativeFileIdentity("jarvui.cfg");
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "real run");
     std::optional<platform::DryRunPlatform> pretending;
