@@ -12,15 +12,18 @@
 // except the names whose output names (see MakeOutputName) are equal with
 // letter case folded as platform::CaseFoldedName folds it: none of those is
 // converted, whatever the order of the directory, and each is reported to
-// `observer` with a partner. Empty, and reported to `observer` as a folder
-// not listed in full, when the directory could not be listed or memory ran
-// out on the way: no legacy file is passed over without a word.
+// `observer` as kept with a partner. The current directory is the preset
+// folder (kPresetFolder), as the outcomes name it. Empty, and reported to
+// `observer` as a folder not listed in full, with the listing's error, when
+// the directory could not be listed or memory ran out on the way: no
+// legacy file is passed over without a word.
 std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 
 // Converts the client configuration of the current directory with
 // `converters.clientConfig`, then every preset in its preset folder with
 // `converters.preset`, each file on its own with a fresh model, telling
-// `observer` what it does as it goes. In each folder every document is
+// `observer` once what became of each legacy file (see FileOutcome), with
+// the error of the system call that kept it, as soon as that is settled. In each folder every document is
 // stored first, then the folder is synced once, and only then is each
 // legacy file deleted whose name still refers to the file that was read,
 // unchanged; a second sync makes the deletes durable. When the first sync
