@@ -162,8 +162,8 @@ bool ConvertLegacyFile(LegacyFileConverter converter, const char* folder, const 
 
 // Reports the legacy file of `converted`, in the folder `folder`, to
 // `observer`: converted, or kept for `why` with the error `error`.
-void ReportDelete(const ConvertedFile& converted, const char* folder, bool deleted,
-                  KeptReason why, int error, PassObserver& observer) {
+void ReportDelete(const ConvertedFile& converted, const char* folder, bool deleted, KeptReason why,
+                  int error, PassObserver& observer) {
   FileOutcome outcome;
   outcome.folder = folder;
   outcome.name = converted.legacyName;
@@ -242,8 +242,7 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
   RecoverFolder("", observer);
   ConvertedFile client;
-  if (ConvertLegacyFile(converters.clientConfig, "", kClientConfigFile, false, &client,
-                        observer)) {
+  if (ConvertLegacyFile(converters.clientConfig, "", kClientConfigFile, false, &client, observer)) {
     DeleteConvertedLegacyFiles(&client, 1, "", observer);
   }
 

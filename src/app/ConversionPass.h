@@ -23,17 +23,17 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 // `converters.clientConfig`, then every preset in its preset folder with
 // `converters.preset`, each file on its own with a fresh model, telling
 // `observer` once what became of each legacy file (see FileOutcome), with
-// the error of the system call that kept it, as soon as that is settled. In each folder every document is
-// stored first, then the folder is synced once, and only then is each
-// legacy file deleted whose name still refers to the file that was read,
-// unchanged; a second sync makes the deletes durable. When the first sync
-// fails every legacy file of that folder stays. What an interrupted run
-// left in either folder is tidied first (see platform::RecoverInterruptedRun),
-// so that a file it left aside is converted too. Failures leave their
-// legacy file and the run goes on: whatever a converter lets out, memory
-// running out included, costs that file alone. The current directory is the
-// same afterwards. Throws only when memory runs out, and then before the
-// first preset is converted.
+// the error of the system call that kept it, as soon as that is settled.
+// In each folder every document is stored first, then the folder is synced
+// once, and only then is each legacy file deleted whose name still refers
+// to the file that was read, unchanged; a second sync makes the deletes
+// durable. When the first sync fails every legacy file of that folder
+// stays. What an interrupted run left in either folder is tidied first
+// (see platform::RecoverInterruptedRun), so that a file it left aside is
+// converted too. Failures leave their legacy file and the run goes on:
+// whatever a converter lets out, memory running out included, costs that
+// file alone. The current directory is the same afterwards. Throws only
+// when memory runs out, and then before the first preset is converted.
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer);
 
 // The pass as the client's installer runs it: silent.

@@ -21,8 +21,8 @@ struct FileOutcome {
   const char* folder = "";  // "" for the client folder, or kPresetFolder
   const char* name = "";    // the legacy file's bare name in `folder`
   bool converted = false;
-  bool replacedOlder = false;  // converted over an older document
-  KeptReason why = KeptReason::kNotRead;  // when not converted
+  bool replacedOlder = false;                         // converted over an older document
+  KeptReason why = KeptReason::kNotRead;              // when not converted
   LegacyReadOutcome read = LegacyReadOutcome::kRead;  // for kNotRead
   // The bare name of its document, once the pass had it (converted, and
   // kept from kTargetNotAFile on); null before.

@@ -104,8 +104,7 @@ std::string KeptText(const FileOutcome& outcome) {
                              : "could not be deleted" + reason) +
              "; " + document() + " holds what was read";
     case KeptReason::kFolderNotSynced:
-      return "the folder could not be synced" + reason + ", so " + document() +
-             " might not last";
+      return "the folder could not be synced" + reason + ", so " + document() + " might not last";
   }
   return "not converted" + reason;
 }

@@ -604,7 +604,8 @@ namespace {
 ErrorText::ErrorText(int code) {
   char buffer[sizeof text_];
   buffer[0] = '\0';
-  std::snprintf(text_, sizeof text_, "%s", ChosenText(strerror_r(code, buffer, sizeof buffer), buffer));
+  std::snprintf(text_, sizeof text_, "%s",
+                ChosenText(strerror_r(code, buffer, sizeof buffer), buffer));
 }
 
 Platform& NativePlatform() {

@@ -479,8 +479,7 @@ class WindowsPlatform final : public Platform {
 
   // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing name.
   bool RenameNoReplace(const char* from, const char* to) override {
-    return Succeeded(
-        MoveFileExW(WideName(from).Get(), WideName(to).Get(), MOVEFILE_WRITE_THROUGH));
+    return Succeeded(MoveFileExW(WideName(from).Get(), WideName(to).Get(), MOVEFILE_WRITE_THROUGH));
   }
 
   // Windows gives a process no way to sync a folder, and the new entry
@@ -637,15 +636,18 @@ ErrorText::ErrorText(int code) {
   const auto error = static_cast<DWORD>(code);
   constexpr DWORD kFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
   wchar_t message[sizeof text_];
-  DWORD length = FormatMessageW(kFlags, nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                message, sizeof text_, nullptr);
-  if (length == 0) length = FormatMessageW(kFlags, nullptr, error, 0, message, sizeof text_, nullptr);
+  DWORD length =
+      FormatMessageW(kFlags, nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), message,
+                     sizeof text_, nullptr);
+  if (length == 0) {
+    length = FormatMessageW(kFlags, nullptr, error, 0, message, sizeof text_, nullptr);
+  }
   while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' ||
                         message[length - 1] == L' ' || message[length - 1] == L'.')) {
     --length;
   }
-  const size_t bytes = length == 0 ? kNotConverted
-                                   : Utf16ToUtf8(message, length, text_, sizeof text_ - 1);
+  const size_t bytes =
+      length == 0 ? kNotConverted : Utf16ToUtf8(message, length, text_, sizeof text_ - 1);
   if (bytes == kNotConverted) {
     std::snprintf(text_, sizeof text_, "error %lu", static_cast<unsigned long>(error));
   } else {

@@ -56,8 +56,8 @@ bool LegacyStream::ReadIntact() const {
 bool LegacyStream::Conclude(LegacyRead* read) const {
   if (!file_.IsOpen() || readError_) {
     if (read != nullptr) read->error = error_;
-    return ReportReadFailure(read, readError_ ? LegacyReadOutcome::kUnreadable
-                                              : OutcomeOf(openFailure_));
+    return ReportReadFailure(read,
+                             readError_ ? LegacyReadOutcome::kUnreadable : OutcomeOf(openFailure_));
   }
   if (!signatureMatched_) {
     return ReportReadFailure(

@@ -67,9 +67,10 @@ class LegacyStream {
   // How reading went so far, into `*read` (when given): kRead with the
   // file's identity once the signature matched, no read failed and the file
   // is still the one opened, unchanged; otherwise why not: kUnreadable
-  // after a failed open or a read error, with the system's error, kChangedWhileRead when another program wrote or
-  // replaced the file meanwhile (what was read may mix two versions of it).
-  // True exactly for kRead: the result a reader returns.
+  // after a failed open or a read error, with the system's error;
+  // kChangedWhileRead when another program wrote or replaced the file
+  // meanwhile (what was read may mix two versions of it). True exactly for
+  // kRead: the result a reader returns.
   bool Conclude(LegacyRead* read) const;
 
   void ReadFlag(uint8_t* target) { ReadBlock(target, 1); }

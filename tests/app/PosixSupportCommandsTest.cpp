@@ -71,10 +71,11 @@ TEST(PosixSupportCommandsTest, AFileWhoseReadWouldWaitIsKeptAsUnreadable) {
     const std::string convert = dry ? "would convert userpresets/" : "converted userpresets/";
     StringConsole console;
     EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
-    EXPECT_EQ(console.out, (dry ? "would keep" : "kept") +
-                               std::string(" userpresets/b.cfg: cannot be read: Resource temporarily unavailable\n") + convert +
-                               "a.cfg to userpresets/a.xcf\n" + convert +
-                               "c.cfg to userpresets/c.xcf\n");
+    EXPECT_EQ(
+        console.out,
+        (dry ? "would keep" : "kept") +
+            std::string(" userpresets/b.cfg: cannot be read: Resource temporarily unavailable\n") +
+            convert + "a.cfg to userpresets/a.xcf\n" + convert + "c.cfg to userpresets/c.xcf\n");
   }
   EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{"a.xcf", "b.cfg", "c.xcf"}));
   fs::current_path("userpresets");
@@ -293,8 +294,7 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
       {"a name too long to be moved aside",
        {{"userpresets/" + tooLong, "long"}},
        kExitFilesKept,
-       "%k userpresets/" + tooLong +
-           ": could not be deleted: File name too long; userpresets/" +
+       "%k userpresets/" + tooLong + ": could not be deleted: File name too long; userpresets/" +
            tooLong.substr(0, tooLong.size() - 4) + ".xcf holds what was read\n"},
   };
   for (const Case& test : cases) {
@@ -334,10 +334,10 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
       StringConsole console;
       EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
       const bool dry = mode == PassReport::Mode::kDryRun;
-      EXPECT_EQ(console.out, (dry ? "would convert" : "converted") +
-                                 std::string(" jarvui.cfg to jarvui.xcf\n") +
-                                 (dry ? "would keep" : "kept") +
-                                 " userpresets/*.cfg: the folder could not be entered: Permission denied\n");
+      EXPECT_EQ(console.out,
+                (dry ? "would convert" : "converted") + std::string(" jarvui.cfg to jarvui.xcf\n") +
+                    (dry ? "would keep" : "kept") +
+                    " userpresets/*.cfg: the folder could not be entered: Permission denied\n");
     }
   }));
   fs::permissions("userpresets", fs::perms::owner_all);
