@@ -122,6 +122,7 @@ bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content
   RecordError(0);
   const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
   if (!file.IsOpen()) return false;
+  RecordError(0);  // a name found taken on the way is no error of this store
   const bool written =
       WriteRanges(fs, file, content) && fs.RestoreMode(file, attributes) && fs.Sync(file);
   int error = LastError();
