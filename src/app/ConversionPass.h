@@ -12,25 +12,28 @@
 // except the names whose output names (see MakeOutputName) are equal with
 // letter case folded as platform::CaseFoldedName folds it: none of those is
 // converted, whatever the order of the directory, and each is reported to
-// `observer` with a partner. Empty, and reported to `observer` as a folder
-// not listed in full, when the directory could not be listed or memory ran
-// out on the way: no legacy file is passed over without a word.
+// `observer` as kept with a partner. The current directory is the preset
+// folder (kPresetFolder), as the outcomes name it. Empty, and reported to
+// `observer` as a folder not listed in full, with the listing's error, when
+// the directory could not be listed or memory ran out on the way: no
+// legacy file is passed over without a word.
 std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 
 // Converts the client configuration of the current directory with
 // `converters.clientConfig`, then every preset in its preset folder with
 // `converters.preset`, each file on its own with a fresh model, telling
-// `observer` what it does as it goes. In each folder every document is
-// stored first, then the folder is synced once, and only then is each
-// legacy file deleted whose name still refers to the file that was read,
-// unchanged; a second sync makes the deletes durable. When the first sync
-// fails every legacy file of that folder stays. What an interrupted run
-// left in either folder is tidied first (see platform::RecoverInterruptedRun),
-// so that a file it left aside is converted too. Failures leave their
-// legacy file and the run goes on: whatever a converter lets out, memory
-// running out included, costs that file alone. The current directory is the
-// same afterwards. Throws only when memory runs out, and then before the
-// first preset is converted.
+// `observer` once what became of each legacy file (see FileOutcome), with
+// the error of the system call that kept it, as soon as that is settled.
+// In each folder every document is stored first, then the folder is synced
+// once, and only then is each legacy file deleted whose name still refers
+// to the file that was read, unchanged; a second sync makes the deletes
+// durable. When the first sync fails every legacy file of that folder
+// stays. What an interrupted run left in either folder is tidied first
+// (see platform::RecoverInterruptedRun), so that a file it left aside is
+// converted too. Failures leave their legacy file and the run goes on:
+// whatever a converter lets out, memory running out included, costs that
+// file alone. The current directory is the same afterwards. Throws only
+// when memory runs out, and then before the first preset is converted.
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer);
 
 // The pass as the client's installer runs it: silent.

@@ -12,9 +12,10 @@
 // saying how in `*read`; once it was read, sets `*documentName` to the name
 // of its document (see DocumentName) and stores the document there without
 // syncing the folder (FolderSync::kByCaller), saying how in `*stored`. True
-// when the document was stored. May throw whatever the model lets out
-// (std::bad_alloc when memory runs out for the model itself); the pass then
-// keeps the file.
+// when the document was stored; when storing failed, platform::LastError()
+// gives the error of the step that failed, as StoreFileAtomically left it.
+// May throw whatever the model lets out (std::bad_alloc when memory runs
+// out for the model itself); the pass then keeps the file.
 using LegacyFileConverter = bool (*)(const char* legacyName, LegacyRead* read,
                                      std::string* documentName, platform::StoreResult* stored);
 

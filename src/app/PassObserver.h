@@ -1,54 +1,60 @@
 #ifndef CFG2XCF_APP_PASSOBSERVER_H_
 #define CFG2XCF_APP_PASSOBSERVER_H_
 
-#include <string>
-
-#include "platform/AtomicStore.h"
 #include "util/LegacyStream.h"
 
-// What became of a legacy file after its document was stored.
-enum class DeleteOutcome {
-  kDeleted,
-  // The name no longer refers to the file that was read, unchanged, or the
-  // delete failed: the legacy file stays beside its document.
-  kNotDeleted,
-  // The folder could not be synced, so the document may not survive a power
-  // cut: the legacy file stays.
-  kFolderNotSynced,
+// Why a legacy file stays.
+enum class KeptReason {
+  kNotRead,          // reading it came to `FileOutcome::read`, not kRead
+  kCollides,         // its document would have the name of `partner`'s, case aside
+  kLeftAside,        // an interrupted run left it aside; it could not be moved back
+  kTargetNotAFile,   // a folder or another special file has its document's name
+  kTargetReadOnly,   // a file the process may not write has its document's name
+  kNotStored,        // creating, writing, syncing or renaming its document failed
+  kNotDeleted,       // changed since it was read, or its delete failed
+  kFolderNotSynced,  // the folder sync that makes its document durable failed
 };
 
-// What the conversion pass tells as it goes, in the order it does things.
-// Every method does nothing here, so the pass is silent unless it is given
-// an observer that overrides them. Names are the bare names the pass uses,
-// in the folder it entered last; nothing here may throw.
+// What became of one legacy file, settled once the pass is done with it.
+// Every pointer lives for the call it is passed to.
+struct FileOutcome {
+  const char* folder = "";  // "" for the client folder, or kPresetFolder
+  const char* name = "";    // the legacy file's bare name in `folder`
+  bool converted = false;
+  bool replacedOlder = false;                         // converted over an older document
+  KeptReason why = KeptReason::kNotRead;              // when not converted
+  LegacyReadOutcome read = LegacyReadOutcome::kRead;  // for kNotRead
+  // The bare name of its document, once the pass had it (converted, and
+  // kept from kTargetNotAFile on); null before.
+  const char* document = nullptr;
+  const char* partner = nullptr;  // for kCollides: the preset it collides with
+  // The error of the system call that failed (see platform::LastError); 0
+  // when the reason is none.
+  int error = 0;
+};
+
+// What became of every legacy file of a folder at once.
+struct FolderOutcome {
+  enum class Kind {
+    kNotEntered,  // it exists but could not be entered
+    kNotListed,   // it could not be listed in full
+  };
+  const char* folder = "";  // kPresetFolder
+  Kind kind = Kind::kNotEntered;
+  int error = 0;  // as in FileOutcome
+};
+
+// What the conversion pass tells, in the order it settles things: one
+// outcome per legacy file it met (a missing client configuration is none),
+// or one per folder whose legacy files all stay. Every method does nothing
+// here, so the pass is silent unless it is given an observer that overrides
+// them; nothing here may throw.
 class PassObserver {
  public:
   virtual ~PassObserver() = default;
 
-  // The pass works in `folder` from now on: "" for the client folder, then
-  // the preset folder, by its name (kPresetFolder).
-  virtual void EnteredFolder(const char* /*folder*/) {}
-  // The folder `folder` (the preset folder, by its name) exists but could
-  // not be entered: none of its legacy files is converted.
-  virtual void FolderNotEntered(const char* /*folder*/) {}
-  // The file `name` of the folder entered last, which an interrupted run
-  // left aside while it deleted a legacy file (see
-  // platform::RecoverInterruptedRun), could not be moved back to its own
-  // name: it stays as it is.
-  virtual void LeftAside(const std::string& /*name*/) {}
-  // The folder entered last could not be listed in full: none of its legacy
-  // files is converted.
-  virtual void FolderNotListed() {}
-  // The preset `name` stays, since its document would have the name of the
-  // document of `partner`, letter case aside.
-  virtual void Collides(const std::string& /*name*/, const std::string& /*partner*/) {}
-  // Reading the legacy file `name` came to `outcome`.
-  virtual void Read(const char* /*name*/, LegacyReadOutcome /*outcome*/) {}
-  // Storing the document of the legacy file `name`, after it was read, came
-  // to `result`.
-  virtual void Stored(const char* /*name*/, platform::StoreResult /*result*/) {}
-  // After its document was stored, the legacy file `name` came to `outcome`.
-  virtual void Deleted(const char* /*name*/, DeleteOutcome /*outcome*/) {}
+  virtual void FileSettled(const FileOutcome& /*outcome*/) {}
+  virtual void FolderKept(const FolderOutcome& /*outcome*/) {}
 };
 
 #endif  // CFG2XCF_APP_PASSOBSERVER_H_

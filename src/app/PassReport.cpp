@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "contract/OutputName.h"
 #include "platform/InterruptedRun.h"
 #include "platform/Platform.h"
 
@@ -25,116 +24,6 @@ const char* ReadFailureText(LegacyReadOutcome outcome) {
       return "memory ran out while it was read";
   }
   return "cannot be read";
-}
-
-void PassReport::EnteredFolder(const char* folder) {
-  try {
-    folder_ = folder;
-    if (!folder_.empty()) folder_ += platform::kPathSeparator;
-  } catch (...) {
-    folder_.clear();  // the lines lack the folder: still one line per file
-  }
-}
-
-void PassReport::FolderNotEntered(const char* folder) {
-  EnteredFolder(folder);  // the line names the folder's legacy files
-  Kept("*.cfg", [](const std::string&) { return std::string("the folder could not be entered"); });
-}
-
-void PassReport::LeftAside(const std::string& name) {
-  Kept(name.c_str(), [&](const std::string&) {
-    return "left aside by an interrupted run; it could not be moved back to " +
-           PathOf(platform::NameBeforeAside(name)) + ", which a newer save may hold";
-  });
-}
-
-void PassReport::FolderNotListed() {
-  Kept("*.cfg",
-       [](const std::string&) { return std::string("the folder could not be listed in full"); });
-}
-
-void PassReport::Collides(const std::string& name, const std::string& partner) {
-  Kept(name.c_str(), [&](const std::string&) {
-    return "its .xcf name collides with that of " + PathOf(partner);
-  });
-}
-
-void PassReport::Read(const char* name, LegacyReadOutcome outcome) {
-  const char* why = ReadFailureText(outcome);
-  if (why != nullptr) Kept(name, [why](const std::string&) { return std::string(why); });
-}
-
-void PassReport::Stored(const char* name, platform::StoreResult result) {
-  switch (result) {
-    case platform::StoreResult::kCreated:
-      return;
-    case platform::StoreResult::kReplaced:
-      try {
-        replacing_.insert(name);
-      } catch (...) {
-        // The line then leaves out that an older document was replaced.
-      }
-      return;
-    case platform::StoreResult::kTargetNotAFile:
-      Kept(name, [](const std::string& document) {
-        return document + " is a folder or another special file";
-      });
-      return;
-    case platform::StoreResult::kTargetReadOnly:
-      Kept(name, [](const std::string& document) { return document + " is read-only"; });
-      return;
-    case platform::StoreResult::kFailed:
-      break;
-  }
-  Kept(name, [](const std::string& document) { return document + " could not be stored"; });
-}
-
-void PassReport::Deleted(const char* name, DeleteOutcome outcome) {
-  switch (outcome) {
-    case DeleteOutcome::kDeleted:
-      Converted(name);
-      break;
-    case DeleteOutcome::kNotDeleted:
-      Kept(name, [](const std::string& document) {
-        return "changed since it was read, or could not be deleted; " + document +
-               " holds what was read";
-      });
-      break;
-    case DeleteOutcome::kFolderNotSynced:
-      Kept(name, [](const std::string& document) {
-        return "the folder could not be synced, so " + document + " might not last";
-      });
-      break;
-  }
-  try {
-    replacing_.erase(name);
-  } catch (...) {
-    // Left for the end of the report: the name is not stored again.
-  }
-}
-
-void PassReport::Converted(const char* name) {
-  ++converted_;
-  try {
-    std::string line = mode_ == Mode::kDryRun ? "would convert " : "converted ";
-    line += PathOf(name) + " to " + DocumentPathOf(name);
-    if (replacing_.count(name) != 0) line += ", replacing an older one";
-    PrintLine(line);
-  } catch (...) {
-    // Memory ran out for the line; the file was converted all the same.
-  }
-}
-
-template <typename Describe>
-void PassReport::Kept(const char* name, Describe describe) {
-  ++kept_;
-  try {
-    std::string line = mode_ == Mode::kDryRun ? "would keep " : "kept ";
-    line += PathOf(name) + ": " + describe(DocumentPathOf(name));
-    PrintLine(line);
-  } catch (...) {
-    // Memory ran out for the line; the file is counted all the same.
-  }
 }
 
 namespace {
@@ -172,12 +61,83 @@ std::string PrintablePath(const std::string& path) {
   return Escaped(path, platform::kPathSeparators);
 }
 
-std::string PassReport::PathOf(const std::string& name) const {
-  return folder_ + Escaped(name, "");
+namespace {
+
+// The path of the entry `name` of the folder `folder` (see FileOutcome) as
+// the lines show it: the folder, then the name with every control byte and
+// backslash escaped.
+std::string PathOf(const char* folder, const std::string& name) {
+  std::string path = folder;
+  if (!path.empty()) path += platform::kPathSeparator;
+  return path + Escaped(name, "");
 }
 
-std::string PassReport::DocumentPathOf(const std::string& name) const {
-  return folder_ + Escaped(DocumentName(name.c_str()), "");
+// ": " and the system's words for `error`; nothing for 0, no system error.
+std::string SystemReason(int error) {
+  if (error == 0) return std::string();
+  return std::string(": ") + platform::ErrorText(error).c_str();
 }
 
-void PassReport::PrintLine(const std::string& line) { console_.Print(line + "\n"); }
+// Why the file of `outcome` stays, as its line says it after its path.
+std::string KeptText(const FileOutcome& outcome) {
+  const std::string reason = SystemReason(outcome.error);
+  const auto document = [&] { return PathOf(outcome.folder, outcome.document); };
+  switch (outcome.why) {
+    case KeptReason::kNotRead:
+      return ReadFailureText(outcome.read) + reason;
+    case KeptReason::kCollides:
+      return "its .xcf name collides with that of " + PathOf(outcome.folder, outcome.partner);
+    case KeptReason::kLeftAside:
+      return "left aside by an interrupted run; it could not be moved back to " +
+             PathOf(outcome.folder, platform::NameBeforeAside(outcome.name)) +
+             ", which a newer save may hold";
+    case KeptReason::kTargetNotAFile:
+      return document() + " is a folder or another special file";
+    case KeptReason::kTargetReadOnly:
+      return document() + " is read-only";
+    case KeptReason::kNotStored:
+      return document() + " could not be stored" + reason;
+    case KeptReason::kNotDeleted:
+      // A delete that failed says so; a file found changed is no system
+      // error, and the words then allow for both.
+      return (reason.empty() ? "changed since it was read, or could not be deleted"
+                             : "could not be deleted" + reason) +
+             "; " + document() + " holds what was read";
+    case KeptReason::kFolderNotSynced:
+      return "the folder could not be synced" + reason + ", so " + document() + " might not last";
+  }
+  return "not converted" + reason;
+}
+
+}  // namespace
+
+void PassReport::FileSettled(const FileOutcome& outcome) {
+  try {
+    const std::string path = PathOf(outcome.folder, outcome.name);
+    if (!outcome.converted) {
+      PrintKept(path, KeptText(outcome));
+      return;
+    }
+    std::string line = mode_ == Mode::kDryRun ? "would convert " : "converted ";
+    line += path + " to " + PathOf(outcome.folder, outcome.document);
+    if (outcome.replacedOlder) line += ", replacing an older one";
+    console_.Print(line + "\n");
+  } catch (...) {
+    // Memory ran out for the line; the file was settled all the same.
+  }
+}
+
+void PassReport::FolderKept(const FolderOutcome& outcome) {
+  try {
+    const char* what = outcome.kind == FolderOutcome::Kind::kNotEntered
+                           ? "the folder could not be entered"
+                           : "the folder could not be listed in full";
+    PrintKept(PathOf(outcome.folder, "*.cfg"), what + SystemReason(outcome.error));
+  } catch (...) {
+    // Memory ran out for the line; the folder's files stay all the same.
+  }
+}
+
+void PassReport::PrintKept(const std::string& path, const std::string& why) {
+  console_.Print((mode_ == Mode::kDryRun ? "would keep " : "kept ") + path + ": " + why + "\n");
+}

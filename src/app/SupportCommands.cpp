@@ -25,6 +25,32 @@ std::string CurrentFolderPath() {
   return path.data();
 }
 
+// Passes the outcomes of a pass on to `report` and counts them, for the
+// exit status and the line of a pass that found no legacy file.
+class CountedReport final : public PassObserver {
+ public:
+  explicit CountedReport(PassObserver& report) : report_(report) {}
+
+  // Outcomes that keep legacy files; a folder's counts as one.
+  int kept() const { return kept_; }
+  // Outcomes of any kind: 0 when the pass found no legacy file.
+  int settled() const { return converted_ + kept_; }
+
+  void FileSettled(const FileOutcome& outcome) override {
+    ++(outcome.converted ? converted_ : kept_);
+    report_.FileSettled(outcome);
+  }
+  void FolderKept(const FolderOutcome& outcome) override {
+    ++kept_;
+    report_.FolderKept(outcome);
+  }
+
+ private:
+  PassObserver& report_;
+  int converted_ = 0;
+  int kept_ = 0;
+};
+
 int CarryOut(const Command& command, Console& console) {
   switch (command.action) {
     case Command::Action::kDryRun:
@@ -89,9 +115,10 @@ int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
     std::optional<platform::DryRunPlatform> dryRun;
     if (mode == PassReport::Mode::kDryRun) dryRun.emplace(platform::CurrentPlatform());
     PassReport report(mode, console);
-    RunConversionPass(converters, report);
-    if (report.reportedFiles() == 0) console.Print(NothingToConvertLine(folder));
-    return report.keptFiles() == 0 ? kExitDone : kExitFilesKept;
+    CountedReport counted(report);
+    RunConversionPass(converters, counted);
+    if (counted.settled() == 0) console.Print(NothingToConvertLine(folder));
+    return counted.kept() == 0 ? kExitDone : kExitFilesKept;
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out; the legacy files not listed were left alone\n");
     return kExitCannotProceed;

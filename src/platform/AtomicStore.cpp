@@ -117,13 +117,21 @@ bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content
 
   std::string temporary;
   outcome = StoreResult::kFailed;
+  // From here the first call to fail records its error, and nothing after
+  // it may replace that.
+  RecordError(0);
   const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
   if (!file.IsOpen()) return false;
+  RecordError(0);  // a name found taken on the way is no error of this store
   const bool written =
       WriteRanges(fs, file, content) && fs.RestoreMode(file, attributes) && fs.Sync(file);
+  int error = LastError();
   const bool closed = fs.Close(file);
+  if (written && !closed) error = LastError();
   if (!written || !closed || !fs.Rename(temporary.c_str(), path)) {
+    if (written && closed) error = LastError();
     fs.DeleteFile(temporary.c_str());
+    RecordError(error);
     return false;
   }
   if (folderSync == FolderSync::kAfterRename && !fs.SyncDirectoryOf(path)) return false;

@@ -45,7 +45,9 @@ struct ByteRange {
 // another special file at `path` is never replaced; an existing file passes
 // its permissions (and, where allowed, its owner) to the new one; a symbolic
 // link at `path` is replaced, not followed.
-// `*result` (when given) tells how it went. Throws std::bad_alloc when
+// `*result` (when given) tells how it went; when it is kFailed,
+// LastError() then gives the error of the step that failed (0 when none
+// was a system error, as a write that moved no byte). Throws std::bad_alloc when
 // memory runs out, leaving no temporary.
 bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
                          FolderSync folderSync = FolderSync::kAfterRename,

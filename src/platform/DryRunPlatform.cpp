@@ -1,5 +1,6 @@
 #include "platform/DryRunPlatform.h"
 
+#include <cerrno>
 #include <new>
 
 namespace platform {
@@ -54,18 +55,30 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   FileIdentity now;
   OpenFailure failure;
   const FileHandle file = OpenForReading(name, &now, &failure);
-  if (!file.IsOpen()) return false;
+  if (!file.IsOpen()) {
+    // A file gone, or a link that leads nowhere, is one changed: no system
+    // error, as for the real delete.
+    if (failure != OpenFailure::kUnreadable) RecordError(0);
+    return false;
+  }
   target().Close(file);
-  if (!(now == identity) || !target().MayChangeEntry(RealName(name))) return false;
+  if (!(now == identity)) {
+    RecordError(0);  // a file found changed is no system error
+    return false;
+  }
+  if (!target().MayChangeEntry(RealName(name))) return false;
   FileAttributes ignored;
 #ifndef _WIN32
   try {
     // A file whose move back was pretended really has its aside name,
     // which the real run frees before it moves the file aside again.
     const std::string aside = std::string(name) + kAsideSuffix;
+    RecordError(0);
     if (aside != RealName(name) &&
         target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
-      return false;  // taken, or too long a name
+      // As the real move aside fails: too long a name, or one taken.
+      if (LastError() == 0) RecordError(EEXIST);
+      return false;
     }
   } catch (const std::bad_alloc&) {
     return false;

@@ -4,8 +4,13 @@ namespace platform {
 namespace {
 
 Platform* current = nullptr;
+thread_local int lastError = 0;
 
 }  // namespace
+
+int LastError() { return lastError; }
+
+void RecordError(int code) { lastError = code; }
 
 std::string AsciiFoldedName(const std::string& name) {
   std::string folded = name;

@@ -101,6 +101,33 @@ struct FileAttributes {
   int64_t group = -1;
 };
 
+// The error code of the last platform call that failed on the calling
+// thread: errno on POSIX, GetLastError() on Windows, captured right after
+// the failing system call; 0 when that call failed for no system error (a
+// file found changed, a name taken by a folder). A call that succeeds
+// leaves it as it was: a caller that wants the error of one call clears it
+// first. Allocates nothing.
+int LastError();
+// Records `code` as the calling thread's last error: the platform right
+// after a failing system call, a stand-in platform when it fails a call,
+// and a caller that clears it (0).
+void RecordError(int code);
+// The error a change meets where the process lacks the right to make it
+// (EACCES, ERROR_ACCESS_DENIED).
+int PermissionDeniedError();
+
+// The system's text for the error `code` of LastError, in English where
+// the system lets a program choose, without a trailing period or line end:
+// "No space left on device". Never allocates, never throws.
+class ErrorText {
+ public:
+  explicit ErrorText(int code);
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[256];
+};
+
 // The operating system services the converter uses. Every name is relative
 // to the current directory. Results report success; nothing here throws.
 // One implementation exists per platform; tests put a stand-in in front of

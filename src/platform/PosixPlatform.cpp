@@ -26,12 +26,23 @@ int Descriptor(FileHandle file) { return static_cast<int>(file.value); }
 
 FileHandle Handle(int descriptor) { return FileHandle{descriptor < 0 ? -1 : descriptor}; }
 
+// Records errno as the last error and returns false: the result of a call
+// whose last system call failed.
+bool Failed() {
+  RecordError(errno);
+  return false;
+}
+
+// True for a system call's result of 0; otherwise records errno.
+bool Succeeded(int result) { return result == 0 || Failed(); }
+
 IoStatus StatusOf(ssize_t result, size_t* done) {
   if (result >= 0) {
     *done = static_cast<size_t>(result);
     return IoStatus::kOk;
   }
   *done = 0;
+  RecordError(errno);
   return errno == EINTR ? IoStatus::kInterrupted : IoStatus::kFailed;
 }
 
@@ -171,7 +182,7 @@ class PosixPlatform final : public Platform {
     return false;
   }
 
-  bool SetCurrentDir(const char* path) override { return chdir(path) == 0; }
+  bool SetCurrentDir(const char* path) override { return Succeeded(chdir(path)); }
 
   FileHandle OpenCurrentDir() override {
 #ifdef O_PATH
@@ -186,7 +197,7 @@ class PosixPlatform final : public Platform {
 
   bool ListCurrentDir(std::vector<std::string>* names) override {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
-    if (dir == nullptr) return false;
+    if (dir == nullptr) return Failed();
     try {
       errno = 0;
       while (const dirent* entry = readdir(dir.get())) {
@@ -195,13 +206,13 @@ class PosixPlatform final : public Platform {
         }
         errno = 0;
       }
-      return errno == 0;
+      return errno == 0 || Failed();
     } catch (const std::bad_alloc&) {
       return false;
     }
   }
 
-  bool DeleteFile(const char* name) override { return unlink(name) == 0; }
+  bool DeleteFile(const char* name) override { return Succeeded(unlink(name)); }
 
   // The name is followed as the open followed it, so a link to the file
   // that was read is deleted as the file's name. Between the check and the
@@ -217,20 +228,29 @@ class PosixPlatform final : public Platform {
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
     const ChangeWatch watch(Notifier(), name);
     struct stat info;
-    if (stat(name, &info) != 0 || !S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) {
+    if (stat(name, &info) != 0) {
+      RecordError(errno == ENOENT ? 0 : errno);  // a file gone is one changed, no system error
       return false;
     }
+    RecordError(0);  // nor is a file found changed
+    if (!S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) return false;
     char aside[PATH_MAX + sizeof kAsideSuffix];
     if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
-            static_cast<int>(sizeof aside) ||
-        !MoveAside(name, aside)) {
-      return false;  // ENAMETOOLONG among others: the file stays
+        static_cast<int>(sizeof aside)) {
+      RecordError(ENAMETOOLONG);
+      return false;
     }
-    if (stat(aside, &info) == 0 && S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
-        !watch.SawChange() && unlink(aside) == 0) {
-      return true;
+    if (!MoveAside(name, aside)) return Failed();  // ENAMETOOLONG among others: the file stays
+    int error = 0;
+    if (stat(aside, &info) != 0) {
+      error = errno;
+    } else if (S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
+               !watch.SawChange()) {
+      if (unlink(aside) == 0) return true;
+      error = errno;
     }
     RenameNoReplace(aside, name);
+    RecordError(error);  // why the delete failed, not how the move back went
     return false;
   }
 
@@ -243,11 +263,15 @@ class PosixPlatform final : public Platform {
     // one (a link to /proc/kmsg) fails its read instead of waiting for ever.
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-      *failure = WhyNotOpened(name, errno);
+      const int error = errno;
+      *failure = WhyNotOpened(name, error);
+      RecordError(error);
       return FileHandle{};
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+      RecordError(known ? 0 : errno);
       *failure = OpenFailure::kNotAFile;
       close(fd);
       return FileHandle{};
@@ -264,14 +288,18 @@ class PosixPlatform final : public Platform {
 
   bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override {
     struct stat info;
-    if (fstat(Descriptor(file), &info) != 0) return false;
+    if (fstat(Descriptor(file), &info) != 0) return Failed();
     *identity = IdentityOf(info);
     return true;
   }
 
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
     struct stat info;
-    if (lstat(path, &info) != 0) return errno == ENOENT ? TargetKind::kMissing : TargetKind::kOther;
+    if (lstat(path, &info) != 0) {
+      if (errno == ENOENT) return TargetKind::kMissing;
+      Failed();
+      return TargetKind::kOther;
+    }
     if (S_ISLNK(info.st_mode)) return TargetKind::kLink;
     if (!S_ISREG(info.st_mode)) return TargetKind::kOther;
     // A file no one may write is read-only for the superuser too, who could
@@ -302,12 +330,14 @@ class PosixPlatform final : public Platform {
     struct stat folderInfo;
     if (stat(folder.c_str(), &folderInfo) != 0 ||
         faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-      return false;
+      return Failed();
     }
     struct stat entry;
     if ((folderInfo.st_mode & S_ISVTX) == 0 || lstat(path, &entry) != 0) return true;
     const uid_t user = geteuid();
-    return user == 0 || entry.st_uid == user || folderInfo.st_uid == user;
+    if (user == 0 || entry.st_uid == user || folderInfo.st_uid == user) return true;
+    RecordError(EPERM);  // what unlink and rename give under the sticky bit
+    return false;
   }
 
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
@@ -315,13 +345,17 @@ class PosixPlatform final : public Platform {
     const int fd =
         open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
     *exists = fd < 0 && errno == EEXIST;
-    if (fd < 0) return FileHandle{};
+    if (fd < 0) {
+      Failed();
+      return FileHandle{};
+    }
     if (attributes.present) {
       // Owner first: changing it may clear set-id bits that fchmod restores.
       // Whether it worked needs no answer here: ModeFor reads the owner the
       // file really has.
       GiveOwner(fd, attributes);
       if (fchmod(fd, ModeFor(fd, attributes)) != 0) {
+        Failed();
         close(fd);
         unlink(path);
         return FileHandle{};
@@ -336,15 +370,15 @@ class PosixPlatform final : public Platform {
 
   bool RestoreMode(FileHandle file, const FileAttributes& attributes) override {
     return !attributes.present ||
-           fchmod(Descriptor(file), ModeFor(Descriptor(file), attributes)) == 0;
+           Succeeded(fchmod(Descriptor(file), ModeFor(Descriptor(file), attributes)));
   }
 
-  bool Sync(FileHandle file) override { return fsync(Descriptor(file)) == 0; }
+  bool Sync(FileHandle file) override { return Succeeded(fsync(Descriptor(file))); }
 
   // Never retried: a failed close has released the descriptor all the same.
-  bool Close(FileHandle file) override { return close(Descriptor(file)) == 0; }
+  bool Close(FileHandle file) override { return Succeeded(close(Descriptor(file))); }
 
-  bool Rename(const char* from, const char* to) override { return rename(from, to) == 0; }
+  bool Rename(const char* from, const char* to) override { return Succeeded(rename(from, to)); }
 
   // A file system without RENAME_NOREPLACE (EINVAL), or a kernel without
   // renameat2 (ENOSYS), gets `to` made a link to the file, which fails
@@ -356,13 +390,13 @@ class PosixPlatform final : public Platform {
   // result is true: the file has the name `to`.
   bool RenameNoReplace(const char* from, const char* to) override {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS) return Failed();
     if (linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
       unlink(from);
       return true;
     }
-    if (errno != EPERM && errno != EMLINK) return false;
-    return RenameIfFree(from, to);
+    if (errno != EPERM && errno != EMLINK) return Failed();
+    return RenameIfFree(from, to) || Failed();
   }
 
   bool SyncDirectoryOf(const char* path) override {
@@ -374,7 +408,7 @@ class PosixPlatform final : public Platform {
     }
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return SyncFileSystemThrough(path);
-    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || Failed();
     close(fd);
     return synced;
   }
@@ -406,7 +440,11 @@ class PosixPlatform final : public Platform {
   // `to`.
   static bool RenameIfFree(const char* from, const char* to) {
     struct stat taken;
-    if (lstat(to, &taken) == 0 || errno != ENOENT) return false;
+    if (lstat(to, &taken) == 0) {
+      errno = EEXIST;  // as the rename that refuses to replace says
+      return false;
+    }
+    if (errno != ENOENT) return false;
     return rename(from, to) == 0;
   }
 
@@ -416,8 +454,8 @@ class PosixPlatform final : public Platform {
   static bool SyncFileSystemThrough(const char* path) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = SyncFileSystemOf(fd);
+    if (fd < 0) return Failed();
+    const bool synced = SyncFileSystemOf(fd) || Failed();
     close(fd);
     return synced;
   }
@@ -546,6 +584,28 @@ uint64_t PhysicalMemorySize() {
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+int PermissionDeniedError() { return EACCES; }
+
+namespace {
+
+// The text strerror_r gave, whichever of its two forms the C library has:
+// the GNU one returns the text, the POSIX one fills `buffer`.
+[[maybe_unused]] const char* ChosenText(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* ChosenText(int result, const char* buffer) {
+  return result == 0 ? buffer : "unknown error";
+}
+
+}  // namespace
+
+// The converter never sets a locale, so the texts are the C locale's, in
+// English.
+ErrorText::ErrorText(int code) {
+  char buffer[sizeof text_];
+  buffer[0] = '\0';
+  std::snprintf(text_, sizeof text_, "%s",
+                ChosenText(strerror_r(code, buffer, sizeof buffer), buffer));
 }
 
 Platform& NativePlatform() {

@@ -8,6 +8,7 @@
 #undef DeleteFile
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -38,6 +39,17 @@ HANDLE Win32Handle(FileHandle file) { return reinterpret_cast<HANDLE>(file.value
 
 // INVALID_HANDLE_VALUE is -1 as an integer, which is the closed FileHandle.
 FileHandle Handle(HANDLE handle) { return FileHandle{reinterpret_cast<intptr_t>(handle)}; }
+
+// Records GetLastError() as the last error and returns false: the result of
+// a call whose last system call failed.
+bool Failed() {
+  RecordError(static_cast<int>(GetLastError()));
+  return false;
+}
+
+// True for a system call's nonzero (successful) result; otherwise records
+// GetLastError().
+bool Succeeded(BOOL result) { return result != 0 || Failed(); }
 
 uint64_t Combine(DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; }
 
@@ -248,7 +260,7 @@ class WindowsPlatform final : public Platform {
   }
 
   bool SetCurrentDir(const char* path) override {
-    return SetCurrentDirectoryW(WideName(path).Get()) != 0;
+    return Succeeded(SetCurrentDirectoryW(WideName(path).Get()));
   }
 
   // A handle on the folder itself (FILE_FLAG_BACKUP_SEMANTICS opens a
@@ -279,7 +291,7 @@ class WindowsPlatform final : public Platform {
     const FindHandle search(FindFirstFileW(L"*", &entry));
     if (search.Get() == INVALID_HANDLE_VALUE) {
       // A root folder has no "." entry, so an empty one matches nothing.
-      return GetLastError() == ERROR_FILE_NOT_FOUND;
+      return GetLastError() == ERROR_FILE_NOT_FOUND || Failed();
     }
     // A name of MAX_PATH units takes at most three bytes a unit.
     char name[3 * MAX_PATH];
@@ -294,10 +306,12 @@ class WindowsPlatform final : public Platform {
     } catch (const std::bad_alloc&) {
       return false;
     }
-    return GetLastError() == ERROR_NO_MORE_FILES;
+    return GetLastError() == ERROR_NO_MORE_FILES || Failed();
   }
 
-  bool DeleteFile(const char* name) override { return DeleteFileW(WideName(name).Get()) != 0; }
+  bool DeleteFile(const char* name) override {
+    return Succeeded(DeleteFileW(WideName(name).Get()));
+  }
 
   // The name is followed as the open followed it, so a link to the file
   // that was read is deleted as the file's name. The name itself is opened,
@@ -311,10 +325,11 @@ class WindowsPlatform final : public Platform {
     const WideName wide(name);
     const HANDLE file = CreateFileW(wide.Get(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return Failed();
+    RecordError(0);  // a file found changed is no system error
     FileIdentity now;
     DWORD attributes = 0;
-    bool unchanged = Identify(file, &now, &attributes);
+    bool unchanged = Identify(file, &now, &attributes) || Failed();
     if (unchanged && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       const HANDLE target = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES);
       unchanged = target != INVALID_HANDLE_VALUE && IdentifyRegularFile(target, &now);
@@ -326,8 +341,8 @@ class WindowsPlatform final : public Platform {
     // Its one member, DeleteFile, took the name DeleteFileA from the macro.
     FILE_DISPOSITION_INFO disposition = {TRUE};
     const bool deleted = unchanged && now == identity &&
-                         SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                                    sizeof disposition) != 0;
+                         Succeeded(SetFileInformationByHandle(file, FileDispositionInfo,
+                                                              &disposition, sizeof disposition));
     CloseHandle(file);
     return deleted;
   }
@@ -340,7 +355,9 @@ class WindowsPlatform final : public Platform {
     const WideName wide(name);
     const HANDLE file = OpenExisting(wide.Get(), GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
-      *failure = WhyNotOpened(wide.Get(), GetLastError());
+      const DWORD error = GetLastError();
+      *failure = WhyNotOpened(wide.Get(), error);
+      RecordError(static_cast<int>(error));
       return FileHandle{};
     }
     if (!IdentifyRegularFile(file, identity)) {
@@ -358,12 +375,12 @@ class WindowsPlatform final : public Platform {
     const BOOL ok = ReadFile(Win32Handle(file), buffer,
                              static_cast<DWORD>(std::min(size, kMaxTransfer)), &read, nullptr);
     *done = ok ? read : 0;
-    return ok ? IoStatus::kOk : IoStatus::kFailed;
+    return Succeeded(ok) ? IoStatus::kOk : IoStatus::kFailed;
   }
 
   bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override {
     DWORD attributes;
-    return Identify(Win32Handle(file), identity, &attributes);
+    return Identify(Win32Handle(file), identity, &attributes) || Failed();
   }
 
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
@@ -404,16 +421,21 @@ class WindowsPlatform final : public Platform {
     const WideName wide(path);
     const DWORD found = GetFileAttributesW(wide.Get());
     if (found == INVALID_FILE_ATTRIBUTES) {
-      if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+      if (GetLastError() != ERROR_FILE_NOT_FOUND) return Failed();
     } else if ((found & FILE_ATTRIBUTE_READONLY) != 0) {
+      RecordError(ERROR_ACCESS_DENIED);  // as the delete or the move would fail
       return false;
     } else if (AccessGranted(wide.Get(), DELETE)) {
       return true;
     }
     wchar_t folder[kMaxLongPath + 1];
     FolderOf(wide.Get(), folder);
-    return AccessGranted(folder,
-                         found == INVALID_FILE_ATTRIBUTES ? FILE_ADD_FILE : FILE_DELETE_CHILD);
+    if (AccessGranted(folder,
+                      found == INVALID_FILE_ATTRIBUTES ? FILE_ADD_FILE : FILE_DELETE_CHILD)) {
+      return true;
+    }
+    RecordError(ERROR_ACCESS_DENIED);
+    return false;
   }
 
   // CREATE_NEW fails on any existing name, a link (dangling or not) and a
@@ -427,6 +449,7 @@ class WindowsPlatform final : public Platform {
     const HANDLE file =
         CreateFileW(WideName(path).Get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
     const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (error != ERROR_SUCCESS) RecordError(static_cast<int>(error));
     *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     return Handle(file);
   }
@@ -436,27 +459,27 @@ class WindowsPlatform final : public Platform {
     const BOOL ok = WriteFile(Win32Handle(file), data,
                               static_cast<DWORD>(std::min(size, kMaxTransfer)), &written, nullptr);
     *done = ok ? written : 0;
-    return ok ? IoStatus::kOk : IoStatus::kFailed;
+    return Succeeded(ok) ? IoStatus::kOk : IoStatus::kFailed;
   }
 
   // Writing changes no attribute the file was created with.
   bool RestoreMode(FileHandle, const FileAttributes&) override { return true; }
 
-  bool Sync(FileHandle file) override { return FlushFileBuffers(Win32Handle(file)) != 0; }
+  bool Sync(FileHandle file) override { return Succeeded(FlushFileBuffers(Win32Handle(file))); }
 
-  bool Close(FileHandle file) override { return CloseHandle(Win32Handle(file)) != 0; }
+  bool Close(FileHandle file) override { return Succeeded(CloseHandle(Win32Handle(file))); }
 
   // Replaces a file or link at `to` (never a directory), and returns only
   // once the move is on the disk. ReplaceFileW is no use here: it fails when
   // `to` is missing, and may leave no file at `to` for a while.
   bool Rename(const char* from, const char* to) override {
-    return MoveFileExW(WideName(from).Get(), WideName(to).Get(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return Succeeded(MoveFileExW(WideName(from).Get(), WideName(to).Get(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   }
 
   // Without MOVEFILE_REPLACE_EXISTING the move fails on any existing name.
   bool RenameNoReplace(const char* from, const char* to) override {
-    return MoveFileExW(WideName(from).Get(), WideName(to).Get(), MOVEFILE_WRITE_THROUGH) != 0;
+    return Succeeded(MoveFileExW(WideName(from).Get(), WideName(to).Get(), MOVEFILE_WRITE_THROUGH));
   }
 
   // Windows gives a process no way to sync a folder, and the new entry
@@ -603,6 +626,33 @@ uint64_t PhysicalMemorySize() {
   MEMORYSTATUSEX status;
   status.dwLength = sizeof status;
   return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}
+
+int PermissionDeniedError() { return ERROR_ACCESS_DENIED; }
+
+// The system's message in US English where that language is installed,
+// else in the language Windows picks; the last resort is the code itself.
+ErrorText::ErrorText(int code) {
+  const auto error = static_cast<DWORD>(code);
+  constexpr DWORD kFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  wchar_t message[sizeof text_];
+  DWORD length =
+      FormatMessageW(kFlags, nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), message,
+                     sizeof text_, nullptr);
+  if (length == 0) {
+    length = FormatMessageW(kFlags, nullptr, error, 0, message, sizeof text_, nullptr);
+  }
+  while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' ||
+                        message[length - 1] == L' ' || message[length - 1] == L'.')) {
+    --length;
+  }
+  const size_t bytes =
+      length == 0 ? kNotConverted : Utf16ToUtf8(message, length, text_, sizeof text_ - 1);
+  if (bytes == kNotConverted) {
+    std::snprintf(text_, sizeof text_, "error %lu", static_cast<unsigned long>(error));
+  } else {
+    text_[bytes] = '\0';
+  }
 }
 
 Platform& NativePlatform() {

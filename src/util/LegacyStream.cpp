@@ -39,7 +39,9 @@ bool ReportReadFailure(LegacyRead* read, LegacyReadOutcome outcome) {
 
 LegacyStream::LegacyStream(const char* name)
     : file_(platform::CurrentPlatform().OpenForReading(name, &identity_, &openFailure_)),
-      failed_(!file_.IsOpen()) {}
+      failed_(!file_.IsOpen()) {
+  if (failed_) error_ = platform::LastError();
+}
 
 LegacyStream::~LegacyStream() {
   if (file_.IsOpen()) platform::CurrentPlatform().Close(file_);
@@ -52,8 +54,11 @@ bool LegacyStream::ReadIntact() const {
 }
 
 bool LegacyStream::Conclude(LegacyRead* read) const {
-  if (!file_.IsOpen()) return ReportReadFailure(read, OutcomeOf(openFailure_));
-  if (readError_) return ReportReadFailure(read, LegacyReadOutcome::kUnreadable);
+  if (!file_.IsOpen() || readError_) {
+    if (read != nullptr) read->error = error_;
+    return ReportReadFailure(read,
+                             readError_ ? LegacyReadOutcome::kUnreadable : OutcomeOf(openFailure_));
+  }
   if (!signatureMatched_) {
     return ReportReadFailure(
         read, empty_ ? LegacyReadOutcome::kEmpty : LegacyReadOutcome::kWrongSignature);
@@ -73,6 +78,7 @@ bool LegacyStream::Refill() {
       [&] { return fs.Read(file_, buffer_, sizeof buffer_, &done); });
   if (status != platform::IoStatus::kOk || done > sizeof buffer_) {
     readError_ = true;
+    error_ = status == platform::IoStatus::kOk ? 0 : platform::LastError();
     return false;
   }
   position_ = 0;

@@ -26,6 +26,9 @@ enum class LegacyReadOutcome {
 struct LegacyRead {
   LegacyReadOutcome outcome = LegacyReadOutcome::kMissing;
   platform::FileIdentity identity;  // the file read, when the outcome is kRead
+  // For kUnreadable, the error of the open or read that failed (see
+  // platform::LastError); 0 when none is known.
+  int error = 0;
 };
 
 // Records `outcome` in `*read` (when given) and returns false: the result of
@@ -64,9 +67,10 @@ class LegacyStream {
   // How reading went so far, into `*read` (when given): kRead with the
   // file's identity once the signature matched, no read failed and the file
   // is still the one opened, unchanged; otherwise why not: kUnreadable
-  // after a read error, kChangedWhileRead when another program wrote or
-  // replaced the file meanwhile (what was read may mix two versions of it).
-  // True exactly for kRead: the result a reader returns.
+  // after a failed open or a read error, with the system's error;
+  // kChangedWhileRead when another program wrote or replaced the file
+  // meanwhile (what was read may mix two versions of it). True exactly for
+  // kRead: the result a reader returns.
   bool Conclude(LegacyRead* read) const;
 
   void ReadFlag(uint8_t* target) { ReadBlock(target, 1); }
@@ -105,6 +109,7 @@ class LegacyStream {
   bool signatureMatched_ = false;
   bool empty_ = false;  // the file ended before its first byte
   bool readError_ = false;
+  int error_ = 0;  // the error of the failed open or read
   unsigned char buffer_[16 * 1024];
   size_t position_ = 0;  // next unread byte of buffer_
   size_t filled_ = 0;    // bytes of buffer_ holding file data

@@ -16,25 +16,13 @@
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverters.h"
+#include "support/StringConsole.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class LinesConsole final : public Console {
- public:
-  bool Print(const std::string& text) override {
-    out += text;
-    return true;
-  }
-  bool PrintError(const std::string& text) override {
-    out += text;
-    return true;
-  }
-  std::string out;
-};
 
 // The native platform, except that the legacy file `waiting` reads like a
 // kernel file with nothing to give yet (a link to /proc/kmsg): the
@@ -81,18 +69,19 @@ TEST(PosixSupportCommandsTest, AFileWhoseReadWouldWaitIsKeptAsUnreadable) {
   for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
     const bool dry = mode == PassReport::Mode::kDryRun;
     const std::string convert = dry ? "would convert userpresets/" : "converted userpresets/";
-    LinesConsole console;
+    StringConsole console;
     EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
-    EXPECT_EQ(console.out, (dry ? "would keep" : "kept") +
-                               std::string(" userpresets/b.cfg: cannot be read\n") + convert +
-                               "a.cfg to userpresets/a.xcf\n" + convert +
-                               "c.cfg to userpresets/c.xcf\n");
+    EXPECT_EQ(
+        console.out,
+        (dry ? "would keep" : "kept") +
+            std::string(" userpresets/b.cfg: cannot be read: Resource temporarily unavailable\n") +
+            convert + "a.cfg to userpresets/a.xcf\n" + convert + "c.cfg to userpresets/c.xcf\n");
   }
   EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{"a.xcf", "b.cfg", "c.xcf"}));
   fs::current_path("userpresets");
-  LinesConsole console;
+  StringConsole console;
   EXPECT_EQ(PrintLegacyDocument("b.cfg", console), kExitCannotProceed);
-  EXPECT_EQ(console.out, "cfg2xcf: b.cfg: cannot be read\n");
+  EXPECT_EQ(console.err, "cfg2xcf: b.cfg: cannot be read\n");
 }
 
 TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
@@ -106,10 +95,10 @@ TEST(PosixSupportCommandsTest, DryRunNamesUnreadableFilesAndReadOnlyDocuments) {
   const FileTree before = ReadFileTree(".");
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
-      LinesConsole console;
+      StringConsole console;
       EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
       const std::string keep = mode == PassReport::Mode::kDryRun ? "would keep " : "kept ";
-      EXPECT_EQ(console.out, keep + "jarvui.cfg: cannot be read\n" + keep +
+      EXPECT_EQ(console.out, keep + "jarvui.cfg: cannot be read: Permission denied\n" + keep +
                                  "userpresets/r.cfg: userpresets/r.xcf is read-only\n");
     }
   }));
@@ -132,7 +121,7 @@ void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::stri
                   line.substr(keep ? 4 : 7);
       at = end;
     }
-    LinesConsole console;
+    StringConsole console;
     EXPECT_EQ(RunReportedPass(kStandInConverters, mode, client, console), status);
     EXPECT_EQ(console.out, expected);
   }
@@ -150,9 +139,10 @@ TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnUnwritableFolder) {
   fs::permissions("client/userpresets", readAndSearch);
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     ExpectDryRunToForetellTheRealRun("client",
-                                     "keep jarvui.cfg: jarvui.xcf could not be stored\n"
+                                     "keep jarvui.cfg: jarvui.xcf could not be stored: "
+                                     "Permission denied\n"
                                      "keep userpresets/a.cfg: userpresets/a.xcf could not be "
-                                     "stored\n",
+                                     "stored: Permission denied\n",
                                      kExitFilesKept);
   }));
   fs::permissions("client", fs::perms::owner_all);
@@ -186,10 +176,11 @@ TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnotherUserInAStickyFold
     ASSERT_EQ(chdir(folder.path().c_str()), 0);
     ExpectDryRunToForetellTheRealRun(
         "client",
-        "keep jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
-        "what was read\n"
-        "keep userpresets/c.cfg: userpresets/c.xcf could not be stored\n"
-        "keep userpresets/a.cfg: changed since it was read, or could not be deleted; "
+        "keep jarvui.cfg: could not be deleted: Operation not permitted; jarvui.xcf holds what "
+        "was read\n"
+        "keep userpresets/c.cfg: userpresets/c.xcf could not be stored: Operation not "
+        "permitted\n"
+        "keep userpresets/a.cfg: could not be deleted: Operation not permitted; "
         "userpresets/a.xcf holds what was read\n"
         "convert userpresets/b.cfg to userpresets/b.xcf\n",
         kExitFilesKept);
@@ -215,7 +206,7 @@ TEST(PosixSupportCommandsTest, DryRunOpensNothingForWriting) {
   for (const char* path : {".", "userpresets"}) {
     ASSERT_GE(inotify_add_watch(watch, path, IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE), 0);
   }
-  LinesConsole console;
+  StringConsole console;
   EXPECT_EQ(RunReportedPass(kStandInConverters, PassReport::Mode::kDryRun, "", console), kExitDone);
   alignas(inotify_event) char events[4096];
   EXPECT_LT(read(watch, events, sizeof events), 0) << "a file was written or created";
@@ -231,7 +222,7 @@ TEST(PosixSupportCommandsTest, NamesShowTheirControlBytesEscaped) {
     WriteFile(fs::path("userpresets") / name, StandInConverter::Legacy(name));
   }
   for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
-    LinesConsole console;
+    StringConsole console;
     EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitDone);
     const std::string convert =
         mode == PassReport::Mode::kDryRun ? "would convert userpresets/" : "converted userpresets/";
@@ -269,9 +260,9 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
        "cfg2xcf: no\\033such.cfg: no such file\n"},
   };
   for (const Case& test : cases) {
-    LinesConsole console;
+    StringConsole console;
     test.run(console);
-    EXPECT_EQ(console.out, test.line) << test.what;
+    EXPECT_EQ(console.out + console.err, test.line) << test.what;
   }
 }
 
@@ -299,14 +290,11 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
        kExitFilesKept,
        "%k jarvui.cfg.cfg2xcf-aside: left aside by an interrupted run; it could not be moved "
        "back to jarvui.cfg, which a newer save may hold\n"
-       "%k jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
-       "what was read\n"},
+       "%k jarvui.cfg: could not be deleted: File exists; jarvui.xcf holds what was read\n"},
       {"a name too long to be moved aside",
        {{"userpresets/" + tooLong, "long"}},
        kExitFilesKept,
-       "%k userpresets/" + tooLong +
-           ": changed since it was read, or could not be deleted; "
-           "userpresets/" +
+       "%k userpresets/" + tooLong + ": could not be deleted: File name too long; userpresets/" +
            tooLong.substr(0, tooLong.size() - 4) + ".xcf holds what was read\n"},
   };
   for (const Case& test : cases) {
@@ -325,7 +313,7 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
           expected.replace(at, 2, said);
         }
       }
-      LinesConsole console;
+      StringConsole console;
       EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), test.status)
           << test.what << (dry ? ", dry run" : "");
       EXPECT_EQ(console.out, expected) << test.what << (dry ? ", dry run" : "");
@@ -343,13 +331,13 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
   fs::permissions("userpresets", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
-      LinesConsole console;
+      StringConsole console;
       EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
       const bool dry = mode == PassReport::Mode::kDryRun;
-      EXPECT_EQ(console.out, (dry ? "would convert" : "converted") +
-                                 std::string(" jarvui.cfg to jarvui.xcf\n") +
-                                 (dry ? "would keep" : "kept") +
-                                 " userpresets/*.cfg: the folder could not be entered\n");
+      EXPECT_EQ(console.out,
+                (dry ? "would convert" : "converted") + std::string(" jarvui.cfg to jarvui.xcf\n") +
+                    (dry ? "would keep" : "kept") +
+                    " userpresets/*.cfg: the folder could not be entered: Permission denied\n");
     }
   }));
   fs::permissions("userpresets", fs::perms::owner_all);
@@ -377,7 +365,7 @@ TEST(PosixSupportCommandsTest, DryRunFollowsLinksToLegacyFilesItWouldDelete) {
     const bool dry = mode == PassReport::Mode::kDryRun;
     const std::string convert = dry ? "would convert" : "converted";
     const std::string keep = dry ? "would keep" : "kept";
-    LinesConsole console;
+    StringConsole console;
     EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
     EXPECT_EQ(console.out,
               convert + reasons[0] + keep + reasons[1] + convert + reasons[2] + keep + reasons[3]);

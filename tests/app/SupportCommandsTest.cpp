@@ -11,6 +11,7 @@
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/StandInConverters.h"
+#include "support/StringConsole.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -19,21 +20,6 @@ namespace fs = std::filesystem;
 using Fault = FaultyPlatform::Fault;
 using Mode = PassReport::Mode;
 using Arguments = std::vector<std::string>;
-
-// What the commands print, kept as text.
-class StringConsole final : public Console {
- public:
-  bool Print(const std::string& text) override {
-    out += text;
-    return true;
-  }
-  bool PrintError(const std::string& text) override {
-    err += text;
-    return true;
-  }
-  std::string out;
-  std::string err;
-};
 
 std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
 
@@ -51,33 +37,51 @@ class SupportCommandsTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-// Each reason that only a failing system call gives, in a dry run where
-// the failing call is one a dry run makes too, and in the real run.
+// Each reason that only a failing call gives, in a dry run where the
+// failing call is one a dry run makes too, and in the real run: the
+// system's words for the error the call failed with follow the step that
+// failed, and a failure that is no system error keeps its words alone.
 TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
+  const int denied = platform::PermissionDeniedError();
+  const std::string reason = std::string(": ") + platform::ErrorText(denied).c_str();
   const struct {
     Fault fault;
     Mode mode;
     bool olderDocument;
     std::string line;
     bool preset = false;  // a preset beside the client configuration
+    int error = 0;        // the error the faulty call fails with
   } cases[] = {
-      {Fault::kReadError, Mode::kDryRun, false, "would keep jarvui.cfg: cannot be read"},
+      {Fault::kReadError, Mode::kDryRun, false, "would keep jarvui.cfg: cannot be read" + reason,
+       false, denied},
+      {Fault::kReadError, Mode::kReal, false, "kept jarvui.cfg: cannot be read" + reason, false,
+       denied},
       {Fault::kReadError, Mode::kReal, false, "kept jarvui.cfg: cannot be read"},
       {Fault::kUnwritableTarget, Mode::kDryRun, true,
        "would keep jarvui.cfg: jarvui.xcf is read-only"},
       {Fault::kUnwritableTarget, Mode::kReal, true, "kept jarvui.cfg: jarvui.xcf is read-only"},
       {Fault::kWrittenWhileRead, Mode::kReal, false, "kept jarvui.cfg: changed while it was read"},
-      {Fault::kCreate, Mode::kReal, false, "kept jarvui.cfg: jarvui.xcf could not be stored"},
-      {Fault::kRename, Mode::kReal, true, "kept jarvui.cfg: jarvui.xcf could not be stored"},
+      {Fault::kCreate, Mode::kReal, false,
+       "kept jarvui.cfg: jarvui.xcf could not be stored" + reason, false, denied},
+      {Fault::kShortWriteThenError, Mode::kReal, false,
+       "kept jarvui.cfg: jarvui.xcf could not be stored" + reason, false, denied},
+      {Fault::kClose, Mode::kReal, false,
+       "kept jarvui.cfg: jarvui.xcf could not be stored" + reason, false, denied},
+      {Fault::kRename, Mode::kReal, true,
+       "kept jarvui.cfg: jarvui.xcf could not be stored" + reason, false, denied},
+      {Fault::kZeroByteWrite, Mode::kReal, false,
+       "kept jarvui.cfg: jarvui.xcf could not be stored"},
       {Fault::kDelete, Mode::kReal, false,
-       "kept jarvui.cfg: changed since it was read, or could not be deleted; jarvui.xcf holds "
-       "what was read"},
+       "kept jarvui.cfg: could not be deleted" + reason + "; jarvui.xcf holds what was read", false,
+       denied},
       {Fault::kSyncDirectory, Mode::kReal, false,
-       "kept jarvui.cfg: the folder could not be synced, so jarvui.xcf might not last"},
+       "kept jarvui.cfg: the folder could not be synced" + reason +
+           ", so jarvui.xcf might not last",
+       false, denied},
       {Fault::kListingCutShort, Mode::kDryRun, false,
        "would convert jarvui.cfg to jarvui.xcf\nwould keep " + Preset("*.cfg") +
-           ": the folder could not be listed in full",
-       true},
+           ": the folder could not be listed in full" + reason,
+       true, denied},
       {Fault::kListingOutOfMemory, Mode::kReal, false,
        "converted jarvui.cfg to jarvui.xcf\nkept " + Preset("*.cfg") +
            ": the folder could not be listed in full",
@@ -86,8 +90,9 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
       // cannot be opened by that name any more.
       {Fault::kVanishedFromListing, Mode::kDryRun, false,
        "would convert jarvui.cfg to jarvui.xcf\nwould keep " + Preset("vanished.cfg") +
-           ": cannot be read\nwould convert " + Preset("a.cfg") + " to " + Preset("a.xcf"),
-       true},
+           ": cannot be read" + reason + "\nwould convert " + Preset("a.cfg") + " to " +
+           Preset("a.xcf"),
+       true, denied},
       {Fault::kVanishedFromListing, Mode::kReal, false,
        "converted jarvui.cfg to jarvui.xcf\nkept " + Preset("vanished.cfg") +
            ": cannot be read\nconverted " + Preset("a.cfg") + " to " + Preset("a.xcf"),
@@ -106,6 +111,7 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
     StringConsole console;
     {
       FaultyPlatform faulty(c.fault);
+      faulty.error = c.error;
       EXPECT_EQ(RunPass(c.mode, console), kExitFilesKept);
     }
     EXPECT_EQ(console.out, c.line + "\n");

@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "app/ConversionPass.h"
+#include "app/SupportCommands.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/NativeFileIdentity.h"
 #include "support/StandInConverters.h"
+#include "support/StringConsole.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -401,7 +403,8 @@ TEST_F(PosixPlatformTest, UnwritableExistingFileIsKept) {
 
 // A real file system that refuses the new document: a full tmpfs for the
 // superuser (who ignores permissions), an unwritable folder for anyone else.
-// The run keeps the legacy file and the old document.
+// The run keeps the legacy file and the old document, and its line gives
+// the system's reason.
 TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheLegacyFile) {
   fs::create_directory("mnt");
   const bool superuser = geteuid() == 0;
@@ -418,15 +421,25 @@ TEST_F(PosixPlatformTest, RefusingFileSystemKeepsTheLegacyFile) {
   } else {
     ASSERT_EQ(chmod("mnt", 0555), 0);
   }
-  fs::current_path("mnt");
-  RunConversionPass(kStandInConverters);
-  fs::current_path(folder_.path());
+  StringConsole console;
+  EXPECT_EQ(RunReportedPass(kStandInConverters, PassReport::Mode::kReal, "mnt", console),
+            kExitFilesKept);
+  EXPECT_EQ(console.out, std::string("kept jarvui.cfg: jarvui.xcf could not be stored: ") +
+                             (superuser ? "No space left on device" : "Permission denied") + "\n");
   EXPECT_EQ(ReadFile("mnt/jarvui.cfg"), StandInConverter::Legacy(std::string(1000, 'n')));
   EXPECT_EQ(ReadFile("mnt/jarvui.xcf"), "old");
   std::vector<std::string> expected{"jarvui.cfg", "jarvui.xcf"};
   if (superuser) expected.insert(expected.begin(), "filler");
   EXPECT_EQ(ListFolder("mnt"), expected);
   if (superuser) umount("mnt");
+}
+
+// The C library's words for an error, in English: the converter sets no
+// locale.
+TEST_F(PosixPlatformTest, ErrorTextsAreTheSystemsWords) {
+  EXPECT_STREQ(platform::ErrorText(ENOSPC).c_str(), "No space left on device");
+  EXPECT_STREQ(platform::ErrorText(EACCES).c_str(), "Permission denied");
+  EXPECT_STREQ(platform::ErrorText(-1).c_str(), "Unknown error -1");
 }
 
 // A file system that cannot sync folders (fsync gives EINVAL) has nothing

@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "support/NativeFileIdentity.h"
 #include "support/StandInConverters.h"
+#include "support/StringConsole.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -275,34 +276,41 @@ TEST_F(WindowsPlatformTest, EntriesMayChangeAsAttributesAndSecurityAllow) {
   SetSecurity(L"closed", L"D:P(A;;FA;;;WD)");
 }
 
-// What the console is given, kept as text.
-class StringConsole final : public Console {
- public:
-  bool Print(const std::string& text) override {
-    out += text;
-    return true;
-  }
-  bool PrintError(const std::string& text) override {
-    out += text;
-    return true;
-  }
-  std::string out;
-};
-
 // A read-only legacy file cannot be deleted: its document is stored and
-// the file stays, and the dry run says so first, as the real run then does.
+// the file stays, and the dry run says so first, as the real run then does,
+// with the system's reason (whose words Wine and Windows may put apart).
 TEST_F(WindowsPlatformTest, DryRunForetellsThatAReadOnlyLegacyFileStays) {
   WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
   ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_READONLY));
+  std::string lines[2];
   for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
     StringConsole console;
     EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
-    EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
-                               std::string(" jarvui.cfg: changed since it was read, or could not "
-                                           "be deleted; jarvui.xcf holds what was read\n"));
+    lines[mode == PassReport::Mode::kReal] = console.out;
   }
+  const std::string kept = "kept jarvui.cfg: could not be deleted: ";
+  const std::string end = "; jarvui.xcf holds what was read\n";
+  EXPECT_EQ(lines[0], "would keep" + lines[1].substr(4));
+  ASSERT_GT(lines[1].size(), kept.size() + end.size()) << lines[1];
+  EXPECT_EQ(lines[1].substr(0, kept.size()), kept);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - end.size()), end);
   ASSERT_TRUE(SetFileAttributesW(L"jarvui.cfg", FILE_ATTRIBUTE_NORMAL));
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg", "jarvui.xcf"}));
+}
+
+// The system's words for an error, whichever language they come in: a
+// text without the period and line end FormatMessage puts after it, and
+// the code itself for a code the system has no words for.
+TEST_F(WindowsPlatformTest, ErrorTextsAreTheSystemsWordsTrimmed) {
+  for (const DWORD code : {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_SHARING_VIOLATION}) {
+    const std::string text = platform::ErrorText(static_cast<int>(code)).c_str();
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), ' ');
+  }
+  EXPECT_STREQ(platform::ErrorText(0x3FFFFFFF).c_str(), "error 1073741823");
 }
 
 // A temporary is created only under a name nobody has, in any letter case.

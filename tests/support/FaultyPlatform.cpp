@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <new>
+#include <string>
 
 using platform::FileAttributes;
 using platform::FileHandle;
@@ -16,7 +17,12 @@ bool FaultyPlatform::Fails(const char* name, Fault fault) {
   if (operation == nth_) nthOperation_ = name;
   const bool counted = (fault_ == Fault::kOperationErrorOnce && operation == nth_) ||
                        (fault_ == Fault::kOperationError && operation >= nth_);
-  return counted || (fault != Fault::kNone && fault_ == fault);
+  return Failing(counted || (fault != Fault::kNone && fault_ == fault));
+}
+
+bool FaultyPlatform::Failing(bool failed) {
+  if (failed) platform::RecordError(error);
+  return failed;
 }
 
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
@@ -54,7 +60,7 @@ bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
   switch (fault_) {
     case Fault::kListingCutShort:
       names->resize(before + (given + 1) / 2);
-      return false;
+      return !Failing(true);
     case Fault::kDuplicateInListing: {
       const std::string last = names->back();
       names->push_back(last);
@@ -86,6 +92,11 @@ FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdenti
     *failure = platform::OpenFailure::kUnreadable;
     return FileHandle{};
   }
+  if (fault_ == Fault::kVanishedFromListing && std::string(name) == "vanished.cfg") {
+    Failing(true);
+    *failure = platform::OpenFailure::kMissing;
+    return FileHandle{};
+  }
   reading_ = name;
   readingHandle_ = target().OpenForReading(name, identity, failure);
   return readingHandle_;
@@ -101,7 +112,7 @@ IoStatus FaultyPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
                      (fault_ == Fault::kReadErrorOnce && read == nth_);
   if (fails || (fault_ == Fault::kInterruptedRead && read <= nth_)) {
     *done = 0;
-    return fails ? IoStatus::kFailed : IoStatus::kInterrupted;
+    return Failing(fails) ? IoStatus::kFailed : IoStatus::kInterrupted;
   }
   return target().Read(file, buffer, size, done);
 }
@@ -149,7 +160,7 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
     case Fault::kShortWrite:
     case Fault::kShortWriteThenError:
       if (write == 1) return target().Write(file, data, size / 2, done);
-      if (fault_ == Fault::kShortWriteThenError) return IoStatus::kFailed;
+      if (Failing(fault_ == Fault::kShortWriteThenError)) return IoStatus::kFailed;
       break;
     case Fault::kZeroByteWrite:
       if (write == 1) {
@@ -164,7 +175,7 @@ IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, s
         *done = 0;
         return IoStatus::kInterrupted;
       }
-      if (fault_ == Fault::kInterruptedWriteThenError) return IoStatus::kFailed;
+      if (Failing(fault_ == Fault::kInterruptedWriteThenError)) return IoStatus::kFailed;
       break;
     }
     default:

@@ -25,6 +25,8 @@
 //   MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
+// Every call it fails, by an operation fault or its own, records `error` as
+// its error (see platform::LastError).
 class FaultyPlatform : public platform::ForwardingPlatform {
  public:
   enum class Fault {
@@ -53,6 +55,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
     kDuplicateInListing,   // a listing gives its last name a second time
     kVanishedFromListing,  // a listing gives one more name, "vanished.cfg",
                            // whose file is gone by the time it is opened
+                           // (its open fails with `error`)
     kInterruptedRead,      // the first nth reads are interrupted, later ones work
     kReadError,            // the nth read and every later one fail
     kReadErrorOnce,        // the nth read fails, later ones work
@@ -104,6 +107,10 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool RenameNoReplace(const char* from, const char* to) override;
   bool SyncDirectoryOf(const char* path) override;
 
+  // The error each call it fails records: 0, no system error, unless a
+  // test sets one (platform::PermissionDeniedError() is one every platform
+  // has).
+  int error = 0;
   // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
   // "delete NAME", "renamenoreplace FROM TO", in call order.
   std::vector<std::string> calls;
@@ -118,6 +125,8 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   // Counts the operation `name`; whether it fails, by the operation error
   // or because `fault` is the injected fault.
   bool Fails(const char* name, Fault fault = Fault::kNone);
+  // Records `error` for a call that fails; returns `failed`.
+  bool Failing(bool failed);
 
   platform::PlatformOverride override_;
   Fault fault_;
