@@ -9,6 +9,7 @@
 #include "app/ConversionPass.h"
 #include "app/ConverterApp.h"
 #include "support/FaultyPlatform.h"
+#include "support/FileTree.h"
 #include "support/LegacyBytes.h"
 #include "support/StandInConverters.h"
 #include "support/TempFolder.h"
@@ -147,7 +148,7 @@ TEST_F(ConversionPassTest, FaultyListingsNeverConvertAPresetWrongly) {
       {Fault::kDuplicateInListing, {"a.xcf", "b.xcf", "c.xcf", "d.xcf"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.fault));
+    SCOPED_TRACE(FaultName(c.fault));
     fs::remove_all("userpresets");
     fs::create_directory("userpresets");
     for (const std::string name : {"a", "b", "c", "d"}) {
@@ -252,7 +253,7 @@ TEST_F(ConversionPassTest, FailedStoringKeepsTheLegacyFile) {
                         {Fault::kRename},
                         {Fault::kSyncDirectory}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.fault));
+    SCOPED_TRACE(FaultName(c.fault));
     WriteFile("jarvui.cfg", Legacy("new"));
     WriteFile("jarvui.xcf", "old");
     FaultyPlatform faulty(c.fault, c.nth);
@@ -410,7 +411,7 @@ struct Throwing : StandInConverter {
 // and the directory is restored.
 template <typename Converter>
 void ExpectAnErrorCostsOnlyItsFile() {
-  for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry);
+  ReplaceFileTree(".", {});
   WriteFile("jarvui.cfg", Legacy("main"));
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
