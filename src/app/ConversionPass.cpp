@@ -59,13 +59,14 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
 // after an interrupted run (see platform::RecoverInterruptedRun) and
 // reports to `observer` every file that stays aside. Never throws.
 void RecoverFolder(const char* folder, PassObserver& observer) {
-  std::vector<std::string> leftAside;
+  std::vector<platform::LeftAsideFile> leftAside;
   platform::RecoverInterruptedRun(&leftAside);
-  for (const std::string& name : leftAside) {
+  for (const platform::LeftAsideFile& file : leftAside) {
     FileOutcome stays;
     stays.folder = folder;
-    stays.name = name.c_str();
+    stays.name = file.name.c_str();
     stays.why = KeptReason::kLeftAside;
+    stays.error = file.error;
     observer.FileSettled(stays);
   }
 }

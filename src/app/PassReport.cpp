@@ -90,7 +90,7 @@ std::string KeptText(const FileOutcome& outcome) {
     case KeptReason::kLeftAside:
       return "left aside by an interrupted run; it could not be moved back to " +
              PathOf(outcome.folder, platform::NameBeforeAside(outcome.name)) +
-             ", which a newer save may hold";
+             (outcome.error == 0 ? ", which a newer save may hold" : reason);
     case KeptReason::kTargetNotAFile:
       return document() + " is a folder or another special file";
     case KeptReason::kTargetReadOnly:

@@ -3,10 +3,15 @@
 // timer, one element per recent playlist, recent file, equalizer and reverb
 // preset, the five plug-in elements and infodump, in this order.
 #include "clientconfig/ClientConfig.h"
+
+#include <new>
+#include <optional>
+
 #include "contract/ConverterContract.h"
 #include "contract/LegacyFileNames.h"
 #include "contract/OutputName.h"
 #include "platform/CurrentDirGuard.h"
+#include "platform/Platform.h"
 #include "xml/XmlWriter.h"
 
 namespace {
@@ -227,9 +232,12 @@ bool ClientConfig::BuildXml(std::string* document) const {
 bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync,
                            platform::StoreResult* stored) {
   try {
-    // Held until the document is stored, so that it lands in configdir.
-    const platform::CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText()
-                                                                         : "");
+    // Held until the document is stored, so that it lands in configdir; an
+    // empty configdir is the current directory.
+    std::optional<platform::CurrentDirGuard> guard;
+    if (configdir.GetText() != nullptr && configdir.GetText()[0] != '\0') {
+      guard.emplace(configdir.GetText());
+    }
     String outputName;
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;
@@ -238,6 +246,9 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSy
     WriteDocument([this](XmlWriter* writer) { AddDocument(writer); }, &document);
     modified = 0;
     return document.Store(outputName.GetText(), folderSync, stored);
+  } catch (const std::bad_alloc&) {
+    platform::RecordError(platform::OutOfMemoryError());
+    return false;
   } catch (...) {
     return false;
   }

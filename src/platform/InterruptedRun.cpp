@@ -39,14 +39,17 @@ bool AreOneFile(Platform& fs, const char* a, const char* b) {
 }
 
 // Moves the file left aside as `name` back to its own name; false when it
-// stays aside. An aside name that is a second name of the file under its
-// own name is removed: the file keeps its name. Throws std::bad_alloc.
-bool MoveBack(Platform& fs, const std::string& name) {
+// stays aside, with `*error` as LeftAsideFile has it. An aside name that is
+// a second name of the file under its own name is removed: the file keeps
+// its name. Throws std::bad_alloc.
+bool MoveBack(Platform& fs, const std::string& name, int* error) {
   FileAttributes ignored;
   const TargetKind kind = fs.InspectTarget(name.c_str(), &ignored);
   if (kind == TargetKind::kOther || kind == TargetKind::kMissing) return true;  // not a file
   const std::string original = NameBeforeAside(name);
+  RecordError(0);
   if (fs.RenameNoReplace(name.c_str(), original.c_str())) return true;
+  *error = fs.InspectTarget(original.c_str(), &ignored) == TargetKind::kMissing ? LastError() : 0;
   return AreOneFile(fs, name.c_str(), original.c_str()) && fs.DeleteFile(name.c_str());
 }
 
@@ -61,7 +64,7 @@ std::string NameBeforeAside(const std::string& asideName) {
   return asideName.substr(0, asideName.size() - kAside.size());
 }
 
-void RecoverInterruptedRun(std::vector<std::string>* leftAside) {
+void RecoverInterruptedRun(std::vector<LeftAsideFile>* leftAside) {
   Platform& fs = CurrentPlatform();
   std::vector<std::string> names;
   try {
@@ -74,7 +77,8 @@ void RecoverInterruptedRun(std::vector<std::string>* leftAside) {
       fs.DeleteFile(name.c_str());
     } else if (IsAsideName(name)) {
       try {
-        if (!MoveBack(fs, name)) leftAside->push_back(name);
+        int error = 0;
+        if (!MoveBack(fs, name, &error)) leftAside->push_back({name, error});
       } catch (const std::bad_alloc&) {
         // The file stays aside, for a later run.
       }

@@ -115,6 +115,9 @@ void RecordError(int code);
 // The error a change meets where the process lacks the right to make it
 // (EACCES, ERROR_ACCESS_DENIED).
 int PermissionDeniedError();
+// The error of a request for memory that cannot be met (ENOMEM,
+// ERROR_NOT_ENOUGH_MEMORY): what a step that ran out of memory records.
+int OutOfMemoryError();
 
 // The system's text for the error `code` of LastError, in English where
 // the system lets a program choose, without a trailing period or line end:

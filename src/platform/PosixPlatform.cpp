@@ -588,6 +588,8 @@ uint64_t PhysicalMemorySize() {
 
 int PermissionDeniedError() { return EACCES; }
 
+int OutOfMemoryError() { return ENOMEM; }
+
 namespace {
 
 // The text strerror_r gave, whichever of its two forms the C library has:

@@ -325,7 +325,14 @@ class WindowsPlatform final : public Platform {
     const WideName wide(name);
     const HANDLE file = CreateFileW(wide.Get(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return Failed();
+    if (file == INVALID_HANDLE_VALUE) {
+      // A file gone is one changed, no system error.
+      const DWORD error = GetLastError();
+      RecordError(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                      ? 0
+                      : static_cast<int>(error));
+      return false;
+    }
     RecordError(0);  // a file found changed is no system error
     FileIdentity now;
     DWORD attributes = 0;
@@ -629,6 +636,8 @@ uint64_t PhysicalMemorySize() {
 }
 
 int PermissionDeniedError() { return ERROR_ACCESS_DENIED; }
+
+int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
 
 // The system's message in US English where that language is installed,
 // else in the language Windows picks; the last resort is the code itself.

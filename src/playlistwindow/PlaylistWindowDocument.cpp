@@ -5,8 +5,11 @@
 // hold one element per array entry. The state flags and the saved arrays
 // are not written.
 
+#include <new>
+
 #include "contract/ConverterContract.h"
 #include "contract/OutputName.h"
+#include "platform/Platform.h"
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "xml/XmlWriter.h"
 
@@ -118,6 +121,9 @@ bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::FolderSync 
     if (!document.Store(outputName.GetText(), folderSync, stored)) return false;
     modified = 0;
     return true;
+  } catch (const std::bad_alloc&) {
+    platform::RecordError(platform::OutOfMemoryError());
+    return false;
   } catch (...) {
     return false;
   }

@@ -16,6 +16,8 @@
 
 #include "app/ConversionPass.h"
 #include "app/ConverterApp.h"
+#include "app/ConverterKinds.h"
+#include "app/SupportCommands.h"
 #include "clientconfig/ClientConfig.h"
 #include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
@@ -24,6 +26,7 @@
 #include "support/ClientConfigLegacy.h"
 #include "support/FileTree.h"
 #include "support/PlaylistWindowLegacy.h"
+#include "support/StringConsole.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -220,6 +223,38 @@ TEST_F(ConversionPassMemoryTest, MemoryRunningOutCostsOnlyTheFileBeingConverted)
     EXPECT_GT(keptAlone[file.legacy], 0) << "no failure cost " << file.legacy << " alone";
   }
   EXPECT_GT(swept.onlyNth, 100);
+}
+
+// A document that cannot be built or stored for want of memory is kept with
+// memory as its reason, never with the error of an earlier call: every
+// "could not be stored" line of a reported pass, whatever allocation fails,
+// ends in the system's words for memory running out.
+TEST_F(ConversionPassMemoryTest, ADocumentKeptForWantOfMemorySaysSo) {
+  StringConsole console;
+  const std::string outOfMemory =
+      std::string(": ") + platform::ErrorText(platform::OutOfMemoryError()).c_str() + "\n";
+  int storesFailed = 0;
+  SweepAllocationFailures(
+      {
+          [&] {
+            MakeClientFolder();
+            console.out.clear();
+          },
+          [&] { RunReportedPass(kLegacyConverters, PassReport::Mode::kReal, "", console); },
+          [&](const SweepRun&) {
+            for (size_t end, start = 0; (end = console.out.find('\n', start)) != std::string::npos;
+                 start = end + 1) {
+              const std::string line = console.out.substr(start, end + 1 - start);
+              if (line.find("could not be stored") == std::string::npos) continue;
+              ++storesFailed;
+              EXPECT_EQ(line.substr(line.size() - std::min(line.size(), outOfMemory.size())),
+                        outOfMemory)
+                  << line;
+            }
+          },
+      },
+      {AllocationFailure::kOnlyNth});
+  EXPECT_GT(storesFailed, 0);
 }
 
 }  // namespace

@@ -344,6 +344,28 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
   EXPECT_EQ(ListFolder("userpresets"), std::vector<std::string>{"a.cfg"});
 }
 
+// A file left aside in a folder the user may not write cannot be moved
+// back: its line gives the system's reason, in the dry run as in the real
+// run, and the file stays aside.
+TEST(PosixSupportCommandsTest, AFileLeftAsideThatCannotBeMovedBackSaysWhy) {
+  TempFolder folder;
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg.cfg2xcf-aside", StandInConverter::Legacy("a"));
+  fs::permissions("userpresets", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
+    for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+      StringConsole console;
+      EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
+      EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
+                                 std::string(" userpresets/a.cfg.cfg2xcf-aside: left aside by an "
+                                             "interrupted run; it could not be moved back to "
+                                             "userpresets/a.cfg: Permission denied\n"));
+    }
+  }));
+  fs::permissions("userpresets", fs::perms::owner_all);
+  EXPECT_EQ(ListFolder("userpresets"), std::vector<std::string>{"a.cfg.cfg2xcf-aside"});
+}
+
 // A preset that is a link to a legacy file the pass deletes before it gets
 // to the link: the dry run tells what the real run meets, a link that leads
 // nowhere by then.
