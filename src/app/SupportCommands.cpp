@@ -1,9 +1,7 @@
 #include "app/SupportCommands.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/ConversionPass.h"
 #include "app/DocumentPrint.h"
@@ -14,15 +12,11 @@
 
 namespace {
 
-// Room for the longest path Windows allows, 32767 UTF-16 units, each of at
-// most three bytes in UTF-8, and the NUL.
-constexpr uint32_t kLongestPathBytes = 3 * 32767 + 1;
-
-// The current directory's path; "." when it cannot be had.
+// The current directory's path; "." when it cannot be had. Throws
+// std::bad_alloc.
 std::string CurrentFolderPath() {
-  std::vector<char> path(kLongestPathBytes);
-  if (!platform::CurrentPlatform().GetCurrentDir(path.data(), kLongestPathBytes)) return ".";
-  return path.data();
+  const std::string path = platform::CurrentDirPath(platform::CurrentPlatform());
+  return path.empty() ? "." : path;
 }
 
 // Passes the outcomes of a pass on to `report` and counts them, for the

@@ -5,7 +5,6 @@
 #include "clientconfig/ClientConfig.h"
 
 #include <new>
-#include <optional>
 
 #include "contract/ConverterContract.h"
 #include "contract/LegacyFileNames.h"
@@ -232,12 +231,13 @@ bool ClientConfig::BuildXml(std::string* document) const {
 bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync,
                            platform::StoreResult* stored) {
   try {
-    // Held until the document is stored, so that it lands in configdir; an
-    // empty configdir is the current directory.
-    std::optional<platform::CurrentDirGuard> guard;
-    if (configdir.GetText() != nullptr && configdir.GetText()[0] != '\0') {
-      guard.emplace(configdir.GetText());
-    }
+    // Held until the document is stored, so that it lands in configdir. A
+    // change that fails (an empty configdir, as in every conversion) leaves
+    // the current directory as it was and is no failure of the store: its
+    // error is not the store's to report.
+    const platform::CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText()
+                                                                         : "");
+    platform::RecordError(0);
     String outputName;
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;

@@ -22,16 +22,11 @@ bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
 }
 
 std::string DryRunPlatform::CurrentFolder() const {
-  // Room for the longest path Windows allows, 32767 UTF-16 units of up to
-  // three bytes each in UTF-8.
-  constexpr uint32_t kLongestPathBytes = 3 * 32767 + 1;
   try {
-    std::vector<char> path(kLongestPathBytes);
-    if (target().GetCurrentDir(path.data(), kLongestPathBytes)) return path.data();
+    return CurrentDirPath(target());
   } catch (const std::bad_alloc&) {
-    // As a folder without a path: no pretended move back is seen.
+    return std::string();  // as a folder without a path: no pretended move back is seen
   }
-  return std::string();
 }
 
 bool DryRunPlatform::InMovedBackFolder() const {
@@ -66,7 +61,8 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     RecordError(0);  // a file found changed is no system error
     return false;
   }
-  if (!target().MayChangeEntry(RealName(name))) return false;
+  const char* real = RealName(name);
+  if (!target().MayChangeEntry(real)) return false;
   FileAttributes ignored;
 #ifndef _WIN32
   try {
@@ -74,7 +70,7 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     // which the real run frees before it moves the file aside again.
     const std::string aside = std::string(name) + kAsideSuffix;
     RecordError(0);
-    if (aside != RealName(name) &&
+    if (aside != real &&
         target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
       // As the real move aside fails: too long a name, or one taken.
       if (LastError() == 0) RecordError(EEXIST);
@@ -84,7 +80,7 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     return false;
   }
 #endif
-  if (target().InspectTarget(RealName(name), &ignored) != TargetKind::kLink) {
+  if (target().InspectTarget(real, &ignored) != TargetKind::kLink) {
     try {
       deleted_.emplace(now.volume, now.index);
     } catch (const std::bad_alloc&) {
@@ -96,12 +92,13 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
 
 FileHandle DryRunPlatform::OpenForReading(const char* name, FileIdentity* identity,
                                           OpenFailure* failure) {
-  const FileHandle file = target().OpenForReading(RealName(name), identity, failure);
+  const char* real = RealName(name);
+  const FileHandle file = target().OpenForReading(real, identity, failure);
   if (!file.IsOpen() || deleted_.count({identity->volume, identity->index}) == 0) return file;
   // Another name of the file itself still leads to it; a link to it, after
   // the real delete, would lead nowhere.
   FileAttributes ignored;
-  if (target().InspectTarget(RealName(name), &ignored) != TargetKind::kLink) return file;
+  if (target().InspectTarget(real, &ignored) != TargetKind::kLink) return file;
   target().Close(file);
   *failure = OpenFailure::kNotAFile;
   return FileHandle{};

@@ -15,6 +15,13 @@ bool EndsIn(std::string_view name, std::string_view suffix) {
   return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
 }
 
+// Whether `name` is a bare name DeleteFileIfUnchanged moves a legacy file
+// aside to: a name ending in ".cfg" (".cfg" alone too), then kAsideSuffix.
+bool IsAsideName(const std::string& name) {
+  const std::string_view whole = name;
+  return EndsIn(whole, kAside) && EndsIn(whole.substr(0, whole.size() - kAside.size()), ".cfg");
+}
+
 bool IsRegularFile(TargetKind kind) {
   return kind == TargetKind::kWritable || kind == TargetKind::kUnwritable;
 }
@@ -55,10 +62,6 @@ bool MoveBack(Platform& fs, const std::string& name, int* error) {
 
 }  // namespace
 
-bool IsAsideName(const std::string& name) {
-  const std::string_view whole = name;
-  return EndsIn(whole, kAside) && EndsIn(whole.substr(0, whole.size() - kAside.size()), ".cfg");
-}
 
 std::string NameBeforeAside(const std::string& asideName) {
   return asideName.substr(0, asideName.size() - kAside.size());

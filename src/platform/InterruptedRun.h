@@ -6,12 +6,9 @@
 
 namespace platform {
 
-// Whether `name` is a bare name DeleteFileIfUnchanged moves a legacy file
-// aside to: a name ending in ".cfg" (".cfg" alone too), then kAsideSuffix.
-bool IsAsideName(const std::string& name);
-
 // The name of the legacy file that DeleteFileIfUnchanged moved aside as
-// `asideName`, a name IsAsideName accepts. Throws std::bad_alloc.
+// `asideName`: a legacy file's name (ending in ".cfg") followed by
+// kAsideSuffix. Throws std::bad_alloc.
 std::string NameBeforeAside(const std::string& asideName);
 
 // A file left aside that RecoverInterruptedRun could not move back.
@@ -25,8 +22,8 @@ struct LeftAsideFile {
 // Tidies the current directory after a run that was interrupted there, so
 // that this run starts as if none had been: deletes every temporary (see
 // IsTemporaryName), which holds no settings that are not elsewhere, and
-// moves every file left aside (see IsAsideName) back to its name, where
-// the listing that follows finds it. A file left aside that cannot be moved
+// moves every file left aside (a name ending in ".cfg", then kAsideSuffix)
+// back to its name, where the listing that follows finds it. A file left aside that cannot be moved
 // back stays aside and is appended to `*leftAside`: it is never deleted, as
 // it may be the only copy of its settings. An entry with an aside name that
 // is a folder or a special file is left alone. Deleting the temporary of a

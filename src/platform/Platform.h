@@ -112,9 +112,6 @@ int LastError();
 // after a failing system call, a stand-in platform when it fails a call,
 // and a caller that clears it (0).
 void RecordError(int code);
-// The error a change meets where the process lacks the right to make it
-// (EACCES, ERROR_ACCESS_DENIED).
-int PermissionDeniedError();
 // The error of a request for memory that cannot be met (ENOMEM,
 // ERROR_NOT_ENOUGH_MEMORY): what a step that ran out of memory records.
 int OutOfMemoryError();
@@ -240,6 +237,10 @@ std::string CaseFoldedName(const std::string& name);
 
 // `name` with the ASCII letters A-Z in lower case. Throws std::bad_alloc.
 std::string AsciiFoldedName(const std::string& name);
+
+// The path of `platform`'s current directory, of any length the platform
+// allows; empty when it cannot be had. Throws std::bad_alloc.
+std::string CurrentDirPath(Platform& platform);
 
 // Makes resource limits and closed pipes show as failing calls instead of
 // signals that would end the process (a write past the file size limit

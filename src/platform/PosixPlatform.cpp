@@ -64,10 +64,10 @@ FileIdentity IdentityOf(const struct stat& info) {
 // Linux file systems; the whole identity was checked right before the move,
 // and a write after that check shows to the file's ChangeWatch.
 bool IsUnchangedAfterMove(const struct stat& moved, const FileIdentity& identity) {
-  const FileIdentity now = IdentityOf(moved);
-  return now.volume == identity.volume && now.index == identity.index &&
-         now.size == identity.size && now.modifiedSeconds == identity.modifiedSeconds &&
-         now.modifiedNanoseconds == identity.modifiedNanoseconds;
+  FileIdentity now = IdentityOf(moved);
+  now.changedSeconds = identity.changedSeconds;
+  now.changedNanoseconds = identity.changedNanoseconds;
+  return now == identity;
 }
 
 // The writes to one file, watched with inotify from the watch's creation
@@ -585,8 +585,6 @@ uint64_t PhysicalMemorySize() {
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
 }
-
-int PermissionDeniedError() { return EACCES; }
 
 int OutOfMemoryError() { return ENOMEM; }
 

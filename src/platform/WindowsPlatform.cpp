@@ -635,8 +635,6 @@ uint64_t PhysicalMemorySize() {
   return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
 }
 
-int PermissionDeniedError() { return ERROR_ACCESS_DENIED; }
-
 int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
 
 // The system's message in US English where that language is installed,

@@ -286,36 +286,34 @@ class ConverterKillTest : public ::testing::Test {
   WorkFolder work_;
   const fs::path run_ = work_.path() / "client";
   const ClientFolder folder_ = LegacyClientFolder();
-  const Tree& legacy_ = folder_.files;
-  ClientFolderCheck check_{legacy_, folder_.leftAlone, {}};
-  const Tree& reference_ = check_.reference;
+  ClientFolderCheck check_{folder_.files, folder_.leftAlone, {}};
 };
 
 TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob) {
   // The reference: one unkilled run. It converts all but the files the pass
   // leaves alone.
-  WriteTree(run_, legacy_);
+  WriteTree(run_, check_.legacy);
   const ChildResult plain = Run(ChildRun{});
   ASSERT_TRUE(plain.exited && plain.exitStatus == 0) << plain.Describe();
   ASSERT_EQ(plain.output, "");
   check_.reference = ReadTree(run_);
   std::set<std::string> referenceNames, expectedNames = folder_.leftAlone;
-  for (const auto& entry : reference_) referenceNames.insert(entry.first);
-  for (const auto& entry : legacy_) {
+  for (const auto& entry : check_.reference) referenceNames.insert(entry.first);
+  for (const auto& entry : check_.legacy) {
     if (folder_.leftAlone.count(entry.first) == 0) expectedNames.insert(DocumentName(entry.first));
   }
   ASSERT_EQ(referenceNames, expectedNames);
 
   // One traced run to its end: tracing changes nothing, and its calls give
   // the kill points.
-  WriteTree(run_, legacy_);
+  WriteTree(run_, check_.legacy);
   ChildRun counting;
   counting.traced = true;
   counting.keepCalls = true;
   const ChildResult counted = Run(counting);
   ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
   ASSERT_EQ(counted.output, "");
-  ASSERT_TRUE(ReadTree(run_) == reference_) << "a traced run converts differently";
+  ASSERT_TRUE(ReadTree(run_) == check_.reference) << "a traced run converts differently";
 
   const Sweep sweep = ChooseKillPoints(counted.calls);
   ASSERT_NE(sweep.storesEnd, 0u) << "fewer documents stored than expected";
@@ -329,7 +327,7 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   int landed = 0, endedBefore = 0, bothKept = 0, temporaryKept = 0;
   std::map<std::string, int> killedIn;
   for (const uint64_t killAt : killPoints) {
-    WriteTree(run_, legacy_);
+    WriteTree(run_, check_.legacy);
     ChildRun killing;
     killing.traced = true;
     killing.killAt = killAt;

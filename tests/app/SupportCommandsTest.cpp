@@ -42,7 +42,7 @@ class SupportCommandsTest : public ::testing::Test {
 // system's words for the error the call failed with follow the step that
 // failed, and a failure that is no system error keeps its words alone.
 TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
-  const int denied = platform::PermissionDeniedError();
+  const int denied = kPermissionDenied;
   const std::string reason = std::string(": ") + platform::ErrorText(denied).c_str();
   const struct {
     Fault fault;

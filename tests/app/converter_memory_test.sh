@@ -55,8 +55,7 @@ large_preset() {
 large_preset "$work/large.cfg"
 cp -r "$sample" "$work/reference"
 cp "$work/large.cfg" "$work/reference/userpresets/"
-status=0
-(cd "$work/reference" && guarded "$converter") || status=$?
+run_converter "$work/reference"
 [ "$status" -eq 0 ] || fail "the run over the sample: $(ended "$status")"
 
 client=$work/client

@@ -1,6 +1,7 @@
 #ifndef CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
 #define CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
 // Every call it fails, by an operation fault or its own, records `error` as
 // its error (see platform::LastError).
+// The error a change meets where the process lacks the right to make it:
+// EACCES on POSIX, ERROR_ACCESS_DENIED (5) on Windows.
+#ifdef _WIN32
+constexpr int kPermissionDenied = 5;
+#else
+constexpr int kPermissionDenied = EACCES;
+#endif
+
 class FaultyPlatform : public platform::ForwardingPlatform {
  public:
   enum class Fault {
@@ -108,8 +117,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool SyncDirectoryOf(const char* path) override;
 
   // The error each call it fails records: 0, no system error, unless a
-  // test sets one (platform::PermissionDeniedError() is one every platform
-  // has).
+  // test sets one (kPermissionDenied is one every platform has).
   int error = 0;
   // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
   // "delete NAME", "renamenoreplace FROM TO", in call order.
