@@ -70,8 +70,7 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     // which the real run frees before it moves the file aside again.
     const std::string aside = std::string(name) + kAsideSuffix;
     RecordError(0);
-    if (aside != real &&
-        target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
+    if (aside != real && target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
       // As the real move aside fails: too long a name, or one taken.
       if (LastError() == 0) RecordError(EEXIST);
       return false;

@@ -62,7 +62,6 @@ bool MoveBack(Platform& fs, const std::string& name, int* error) {
 
 }  // namespace
 
-
 std::string NameBeforeAside(const std::string& asideName) {
   return asideName.substr(0, asideName.size() - kAside.size());
 }
