@@ -28,11 +28,13 @@ void BeginDocument(XmlWriter* writer, const char* rootName);
 
 // Hands the document that `addDocument` (called with an XmlWriter) builds
 // to `sink`, finished: the one way a converter's document is made, whether
-// it is kept in memory (BuildXml) or stored (SaveXml). Throws what the
-// writer throws.
+// it is kept in memory (BuildXml) or stored (SaveXml). The writer streams
+// (XmlWriter::kStreaming): `addDocument` adds every attribute before its
+// element's first child, and the sink takes the bytes a piece at a time.
+// Throws what the writer throws; the sink then holds no document.
 template <typename AddDocument>
 void WriteDocument(AddDocument addDocument, DocumentSink* sink) {
-  XmlWriter writer(sink);
+  XmlWriter writer(sink, XmlWriter::kStreaming);
   addDocument(&writer);
   writer.Finish();
 }

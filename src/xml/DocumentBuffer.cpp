@@ -48,3 +48,17 @@ void DocumentBuffer::HandOverTo(DocumentSink* sink) {
     std::string().swap(segment);
   }
 }
+
+void DocumentBuffer::HandOverKeepingRoom(DocumentSink* sink) {
+  if (segments_.size() != 1) {
+    HandOverTo(sink);
+    return;
+  }
+  std::string& segment = segments_.front();
+  if (!segment.empty()) sink->Write(segment.data(), segment.size());
+  if (segment.capacity() > kSegmentBytes + kSegmentSlack) {
+    std::string().swap(segment);  // made for one long text: not kept
+  } else {
+    segment.clear();
+  }
+}

@@ -37,6 +37,14 @@ class DocumentBuffer {
   // one more segment, not for the whole document again.
   void HandOverTo(DocumentSink* sink);
 
+  // Hands every byte, in order, to `sink` in one Write (none when there is
+  // none), for a buffer that is handed over before it outgrows its first
+  // segment, again and again: the buffer is left empty but keeps that
+  // segment's room, up to that of a full segment, for the bytes that come
+  // next. When the sink throws, the
+  // bytes may or may not have been handed over.
+  void HandOverKeepingRoom(DocumentSink* sink);
+
   // The bytes, in order: every segment in turn. Valid until the next call
   // of any other operation.
   const std::vector<std::string>& Segments() const { return segments_; }

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kNoElementOpen = 1;
 constexpr int kElementStillOpen = 2;
+// Streaming, the start tag an attribute belongs to has been handed over.
+constexpr int kAttributeAfterChild = 1;
 
 }  // namespace
 
@@ -36,17 +38,25 @@ void XmlWriter::FinishStartTag() {
   startTagOpen_ = false;
 }
 
-void XmlWriter::HandOverAtTopLevel() {
-  if (openCount_ != 0) return;
+void XmlWriter::HandOverWhatIsDone() {
+  if (streaming_ ? staged_.Size() < kStreamPieceBytes : openCount_ != 0) return;
+  HandOverAll();
+}
+
+void XmlWriter::HandOverAll() {
   staged_.Flush();
-  held_.HandOverTo(sink_);
+  if (streaming_) {
+    held_.HandOverKeepingRoom(sink_);
+  } else {
+    held_.HandOverTo(sink_);
+  }
 }
 
 void XmlWriter::AddComment(const char* text) {
   PutOrMarkBroken([&] {
     FinishStartTag();
     PutCommentLine(&staged_, openCount_, text);
-    HandOverAtTopLevel();
+    HandOverWhatIsDone();
   });
 }
 
@@ -54,7 +64,7 @@ void XmlWriter::AddElement(const char* name, const char* text) {
   PutOrMarkBroken([&] {
     FinishStartTag();
     PutLeafLine(&staged_, openCount_, name, text);
-    HandOverAtTopLevel();
+    HandOverWhatIsDone();
   });
 }
 
@@ -82,12 +92,13 @@ void XmlWriter::EndElement() {
     --openCount_;
     // The element around it, if any, had its start tag finished by this child.
     startTagOpen_ = false;
-    HandOverAtTopLevel();
+    HandOverWhatIsDone();
   });
 }
 
 void XmlWriter::AddAttribute(const char* name, const char* value) {
   OpenElement& element = Innermost();
+  if (streaming_ && !startTagOpen_) throw kAttributeAfterChild;
   PutOrMarkBroken([&] {
     if (startTagOpen_) {
       PutAttribute(&staged_, name, value);
@@ -147,7 +158,8 @@ void XmlWriter::AddCharAttribute(const char* name, char value) {
   AddAttribute(name, text);
 }
 
-void XmlWriter::Finish() const {
+void XmlWriter::Finish() {
+  if (streaming_) PutOrMarkBroken([&] { HandOverAll(); });
   if (broken_) throw std::bad_alloc();
   if (openCount_ != 0) throw kElementStillOpen;
 }

@@ -19,37 +19,48 @@ struct XmlRect {
 };
 
 // Builds an XML document from top to bottom and hands its bytes to a
-// DocumentSink, which the caller implements to keep or store them.
+// DocumentSink, which the caller implements to keep or store them. Bytes
+// handed over never change, and none is handed twice; they come in document
+// order. The writer hands them over in one of two ways, chosen when it is
+// made:
 //
-// Every byte goes into the document as soon as it is known: a start tag
-// as it is begun, each attribute after it, a child's bytes after those. Of
-// an open element only its name is kept, for its end tag, and where its
-// start tag ends. Its start tag stays unfinished until a child comes, so an
-// element that ends without one gets an empty-element tag; an attribute
-// added after its children is inserted at the end of its start tag. So the
+// kHoldingTopLevelNodes: an attribute may come after its element's
+// children, and is inserted at the end of the element's start tag. So the
 // bytes of an open element may still change: the writer holds every byte of
-// a top-level node until the node ends, and then hands them to the sink, in
-// document order (a comment or a leaf at once, an element at the
-// EndElement that closes it). Bytes handed over never change, and none is
-// handed twice.
+// a top-level node until the node ends, and then hands them to the sink (a
+// comment or a leaf at once, an element at the EndElement that closes it).
+//
+// kStreaming: an attribute after its element's first child is misuse, so
+// every byte made is final. The writer hands them over in pieces of about
+// kStreamPieceBytes as they fill, and the rest at Finish: a document smaller
+// than a piece reaches the sink in one Write. It holds no more than a piece,
+// however large the document.
+//
+// In both, an element that ends without a child gets an empty-element tag.
 //
 // Misuse throws an integer: 1 when an attribute or an end tag comes with no
-// element open (the document stays as it was), 2 when the document is
-// finished with an element still open (the sink then has the top-level
-// nodes before that element, which are not the document). Memory
-// exhaustion throws std::bad_alloc, and what the sink throws passes
-// through; the writer may then hold part of a node and is good only for
-// destroying: each later call that puts bytes, and Finish, throws
-// std::bad_alloc again and hands the sink nothing more. Texts are
-// NUL-terminated bytes; null counts as empty.
+// element open, or, streaming, an attribute after the open element's first
+// child (the document stays as it was); 2 when the document is finished with
+// an element still open. After error 2 the sink holds bytes that are no
+// document: holding top-level nodes, the top-level nodes before that
+// element; streaming, every byte made so far. Memory exhaustion throws
+// std::bad_alloc, and what the sink throws passes through; the writer may
+// then hold part of a node and is good only for destroying: each later call
+// that puts bytes, and Finish, throws std::bad_alloc again and hands the
+// sink nothing more. Texts are NUL-terminated bytes; null counts as empty.
 //
-//   XmlWriter writer(&sink);
+//   XmlWriter writer(&sink, XmlWriter::kStreaming);
 //   writer.BeginElement("root"); writer.AddIntAttribute("n", 1); writer.EndElement();
 //   writer.Finish();  // returns only when the sink holds the whole document
 class XmlWriter {
  public:
+  // How the writer hands bytes over, and when attributes may come (see
+  // above).
+  enum Handing { kHoldingTopLevelNodes, kStreaming };
+
   // `sink` must outlive the writer.
-  explicit XmlWriter(DocumentSink* sink) : sink_(sink) {}
+  explicit XmlWriter(DocumentSink* sink, Handing handing = kHoldingTopLevelNodes)
+      : sink_(sink), streaming_(handing == kStreaming) {}
   XmlWriter(const XmlWriter&) = delete;
   XmlWriter& operator=(const XmlWriter&) = delete;
 
@@ -62,7 +73,8 @@ class XmlWriter {
   // subtree; the one around it becomes the open element.
   void EndElement();
 
-  // Append an attribute to the open element's start tag.
+  // Append an attribute to the open element's start tag (streaming: only
+  // before its first child).
   void AddAttribute(const char* name, const char* value);
   void AddIntAttribute(const char* name, int32_t value);
   // "1" for any non-zero byte, "0" for zero.
@@ -78,7 +90,12 @@ class XmlWriter {
   // Ends the document, whose every byte the sink then has: every top-level
   // node in order, each line feed stored as CR LF. Throws 2 when an element
   // is open, std::bad_alloc when the writer is good only for destroying.
-  void Finish() const;
+  void Finish();
+
+  // The size of the pieces a streaming writer hands over: small enough to
+  // cost little memory, large enough that a large document is stored in few
+  // writes.
+  static constexpr size_t kStreamPieceBytes = size_t{64} << 10;
 
  private:
   // An element begun and not yet ended.
@@ -99,12 +116,18 @@ class XmlWriter {
   // Before a child of the innermost open element: finishes that element's
   // start tag, if it is still open to attributes at the document's end.
   void FinishStartTag();
-  // After a node: once no element is open, the held bytes go to the sink.
-  void HandOverAtTopLevel();
+  // After bytes were put: the held bytes go to the sink once they are
+  // final, holding top-level nodes once no element is open; streaming, once
+  // they fill a piece.
+  void HandOverWhatIsDone();
+  // Hands every held byte to the sink.
+  void HandOverAll();
 
   DocumentSink* sink_;
-  // The bytes not yet handed to sink_: those of the top-level node being
-  // placed, the start tags of the open elements included. They are those
+  bool streaming_;
+  // The bytes not yet handed to sink_: holding top-level nodes, those of the
+  // top-level node being placed, the start tags of the open elements
+  // included; streaming, those made since the last piece. They are those
   // in held_ followed by those staged_ still holds, which it flushes before
   // an insertion and before handing them over.
   DocumentBuffer held_;

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "support/CollectingSink.h"
 #include "support/XmlLint.h"
@@ -389,6 +390,93 @@ TEST_F(XmlWriterTest, LargeDocumentKeepsEveryStartTagInItsPlace) {
   expected += "</root>\r\n";
   ASSERT_GT(expected.size(), size_t{2} << 20);  // larger than two pieces of storage
   EXPECT_TRUE(Document() == expected);
+}
+
+// Keeps each Write of a streaming writer apart, and how many of them came
+// before Finish.
+struct RecordingSink : DocumentSink {
+  void Write(const char* bytes, size_t size) override { writes.emplace_back(bytes, size); }
+  std::string Joined() const {
+    std::string joined;
+    for (const std::string& write : writes) joined += write;
+    return joined;
+  }
+  std::vector<std::string> writes;
+};
+
+// The calls of a document of `items` items, with a late attribute on the
+// root when `lateAttribute` is set; the comment comes first, so that
+// holding top-level nodes hands it over on its own.
+void AddItems(XmlWriter* writer, int items, bool lateAttribute) {
+  writer->AddComment("head");
+  writer->BeginElement("root");
+  writer->AddAttribute("early", "&");
+  for (int i = 0; i < items; ++i) {
+    writer->BeginElement("item");
+    writer->AddIntAttribute("index", i);
+    writer->AddElement("text", "t<");
+    writer->EndElement();
+  }
+  if (lateAttribute) writer->AddAttribute("late", "1");
+  writer->EndElement();
+}
+
+// Streaming, a document reaches the sink as the same bytes as when
+// holding top-level nodes: a small one in one Write at Finish, a large one
+// in pieces of about kStreamPieceBytes as they fill, each a further part of
+// the document, and the rest at Finish.
+TEST(XmlWriterStreamingTest, HandsTheSameBytesOverInPiecesAsTheyFill) {
+  for (const int items : {0, 3, 40000}) {
+    SCOPED_TRACE(items);
+    CollectingSink held;
+    XmlWriter holding(&held);
+    AddItems(&holding, items, false);
+    holding.Finish();
+
+    RecordingSink streamed;
+    XmlWriter streaming(&streamed, XmlWriter::kStreaming);
+    AddItems(&streaming, items, false);
+    const size_t writesBeforeFinish = streamed.writes.size();
+    EXPECT_TRUE(held.bytes().compare(0, streamed.Joined().size(), streamed.Joined()) == 0);
+    streaming.Finish();
+    EXPECT_TRUE(streamed.Joined() == held.bytes());
+    if (held.bytes().size() < XmlWriter::kStreamPieceBytes) {
+      EXPECT_EQ(writesBeforeFinish, 0u);
+      EXPECT_EQ(streamed.writes.size(), 1u);
+      continue;
+    }
+    ASSERT_GT(held.bytes().size(), 10 * XmlWriter::kStreamPieceBytes);
+    EXPECT_EQ(streamed.writes.size(), writesBeforeFinish + 1);
+    for (size_t i = 0; i < writesBeforeFinish; ++i) {
+      EXPECT_GE(streamed.writes[i].size(), XmlWriter::kStreamPieceBytes);
+      EXPECT_LE(streamed.writes[i].size(), XmlWriter::kStreamPieceBytes + 8192);
+    }
+  }
+}
+
+// Streaming, an attribute after its element's first child throws 1 and
+// leaves the document as it was, as does one without an open element;
+// finishing with an element open throws 2 with every byte made so far at
+// the sink. Holding top-level nodes, the late attribute joins its start
+// tag (see TopLevelNodesFollowInOrderAndALateAttributeJoinsTheStartTag).
+TEST(XmlWriterStreamingTest, LateAttributeThrowsOneAndChangesNothing) {
+  RecordingSink sink;
+  XmlWriter w(&sink, XmlWriter::kStreaming);
+  ExpectCode(1, [&] { w.AddAttribute("a", "b"); });
+  w.BeginElement("root");
+  w.AddAttribute("early", "1");
+  w.AddElement("leaf", "");
+  ExpectCode(1, [&] { w.AddAttribute("late", "1"); });
+  ExpectCode(1, [&] { w.AddIntAttribute("late", 1); });
+  ExpectCode(1, [&] { w.AddColorAttribute("late", 1); });
+  w.BeginElement("inner");
+  w.AddAttribute("own", "2");  // its own start tag is still open
+  ExpectCode(2, [&] { w.Finish(); });
+  EXPECT_EQ(sink.Joined(), "<root early=\"1\">\r\n <leaf/>\r\n <inner own=\"2\"");
+  w.EndElement();
+  w.EndElement();
+  w.Finish();
+  EXPECT_EQ(sink.Joined(), "<root early=\"1\">\r\n <leaf/>\r\n <inner own=\"2\"/>\r\n</root>\r\n");
 }
 
 }  // namespace
