@@ -1,39 +1,70 @@
 #include "playlistwindow/PlaylistWindowConfig.h"
 
+#include <iterator>
 #include <new>
 
 namespace {
 
-struct DefaultColumn {
-  const char* name;
-  int32_t align;
-  int32_t width;
-};
-
 // The columns of a new preset, in index order.
-constexpr DefaultColumn kDefaultColumns[] = {
-    {"Album", 0, 110},       {"Artist", 0, 110},      {"Channels", 1, 35},
-    {"Comment", 0, 110},     {"Copyright", 0, 220},   {"Duration", 1, 50},
-    {"Filename", 0, 150},    {"Filesize", 1, 80},     {"Format", 0, 110},
-    {"Frequency", 1, 80},    {"Full Path", 0, 250},   {"Genre", 0, 110},
-    {"Homepage", 0, 110},    {"Last Played", 1, 140}, {"Location", 0, 110},
-    {"Track No", 1, 50},     {"Path", 0, 150},        {"Rating", 1, 50},
-    {"Realsize", 1, 80},     {"Releasedate", 0, 100}, {"Resolution", 1, 60},
-    {"Songname", 0, 220},    {"Songs", 1, 40},        {"Time Played", 1, 60},
-    {"Times Played", 1, 40}, {"Volume", 1, 50},       {"Song No.", 1, 40},
-    {"T.Start", 1, 80},      {"T.End", 1, 80},
-};
-
+constexpr size_t kDefaultColumnCount = 29;
 // Sort keys of a new preset: Path, Filename, Time Played.
 constexpr int32_t kDefaultSortHierarchy[] = {16, 6, 23};
 // Visible columns of a new preset: Filename, Songname, Duration, Time Played.
 constexpr int32_t kDefaultColumnIndices[] = {6, 21, 5, 23};
 
-template <size_t N>
-void FillIndices(PtrArray<ColumnIndex>* array, const int32_t (&values)[N]) {
-  array->RemoveAll();
-  for (const int32_t value : values) array->Add(new ColumnIndex(value));
-}
+// The arrays of a new preset. Made once, at the first preset, and never
+// destroyed: every new preset shares them (PtrArray::Share), so that a
+// preset whose file then replaces its arrays never copied them, and one
+// that changes them gets copies of its own first. The elements live here,
+// not in heap blocks of their own: the arrays below, never destroyed, keep
+// them from ever being deleted.
+class DefaultArrays {
+ public:
+  static const DefaultArrays& Get() {
+    static const DefaultArrays* const arrays = new DefaultArrays();
+    return *arrays;
+  }
+
+  PtrArray<ColumnDef> fields;
+  PtrArray<ColumnIndex> columns;
+  PtrArray<ColumnIndex> sorthierarchy;
+
+ private:
+  DefaultArrays() {
+    // Every block first, then the slots: a block that cannot be had leaves
+    // no slot pointing here.
+    fields.Resize(kDefaultColumnCount, 0);
+    columns.Resize(std::size(kDefaultColumnIndices), 0);
+    sorthierarchy.Resize(std::size(kDefaultSortHierarchy), 0);
+    for (size_t i = 0; i < kDefaultColumnCount; ++i) fields.items[i] = &columnDefs_[i];
+    Point(&columns, columnIndices_, kDefaultColumnIndices);
+    Point(&sorthierarchy, sortKeys_, kDefaultSortHierarchy);
+  }
+
+  template <size_t N>
+  static void Point(PtrArray<ColumnIndex>* array, ColumnIndex (&elements)[N],
+                    const int32_t (&values)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+      elements[i].value = values[i];
+      array->items[i] = &elements[i];
+    }
+  }
+
+  ColumnDef columnDefs_[kDefaultColumnCount] = {
+      {"Album", 0, 110},       {"Artist", 0, 110},      {"Channels", 1, 35},
+      {"Comment", 0, 110},     {"Copyright", 0, 220},   {"Duration", 1, 50},
+      {"Filename", 0, 150},    {"Filesize", 1, 80},     {"Format", 0, 110},
+      {"Frequency", 1, 80},    {"Full Path", 0, 250},   {"Genre", 0, 110},
+      {"Homepage", 0, 110},    {"Last Played", 1, 140}, {"Location", 0, 110},
+      {"Track No", 1, 50},     {"Path", 0, 150},        {"Rating", 1, 50},
+      {"Realsize", 1, 80},     {"Releasedate", 0, 100}, {"Resolution", 1, 60},
+      {"Songname", 0, 220},    {"Songs", 1, 40},        {"Time Played", 1, 60},
+      {"Times Played", 1, 40}, {"Volume", 1, 50},       {"Song No.", 1, 40},
+      {"T.Start", 1, 80},      {"T.End", 1, 80},
+  };
+  ColumnIndex columnIndices_[std::size(kDefaultColumnIndices)];
+  ColumnIndex sortKeys_[std::size(kDefaultSortHierarchy)];
+};
 
 }  // namespace
 
@@ -89,17 +120,12 @@ void PlaylistWindowConfig::SetDefaults() {
   shortcut = 0;
   stickyroot = 0;
 
-  // The saved arrays are built first and the live ones copied from them.
-  savedfields.RemoveAll();
-  for (const DefaultColumn& column : kDefaultColumns) {
-    savedfields.Add(new ColumnDef(column.name, column.align, column.width));
-  }
-  FillIndices(&savedsorthierarchy, kDefaultSortHierarchy);
-  FillIndices(&savedcolumns, kDefaultColumnIndices);
+  const DefaultArrays& defaults = DefaultArrays::Get();
+  fields.Share(defaults.fields);
+  columns.Share(defaults.columns);
+  sorthierarchy.Share(defaults.sorthierarchy);
   savedflag = 0;
-  fields.Copy(savedfields);
-  sorthierarchy.Copy(savedsorthierarchy);
-  columns.Copy(savedcolumns);
+  SaveArrays();
 }
 
 PlaylistWindowConfig& PlaylistWindowConfig::CopyFrom(const PlaylistWindowConfig& source) {
@@ -161,8 +187,8 @@ void PlaylistWindowConfig::ApplyOpacityFloor() {
 }
 
 void PlaylistWindowConfig::SaveArrays() {
-  savedfields.Copy(fields);
-  savedcolumns.Copy(columns);
-  savedsorthierarchy.Copy(sorthierarchy);
+  savedfields.Share(fields);
+  savedcolumns.Share(columns);
+  savedsorthierarchy.Share(sorthierarchy);
   savedflag = 0;
 }

@@ -24,13 +24,18 @@ class XmlWriter;
 // Flags are one byte each, 0 false and any other value true, kept exactly
 // as read. Colours hold red in bits 0-7, green in 8-15, blue in 16-23; bits
 // 24-31 are kept and copied but never written. The preset owns its texts,
-// its arrays and their elements; no element is ever shared with another
-// preset.
+// its arrays and their elements. Arrays that hold equal elements may share
+// them until one of them changes (PtrArray::Share): the saved arrays share
+// the live ones' after a read, and a new preset's arrays the default ones of
+// every new preset; what a preset holds looks the same either way, but
+// read its arrays through const references to keep them shared. Presets
+// are made, used and destroyed on one thread.
 class PlaylistWindowConfig {
  public:
   // Without a source every field takes its default (see the .cpp for the
-  // default column table); with one, every field is copied from it as by
-  // CopyFrom. Throws std::bad_alloc when memory runs out.
+  // default column table, which every new preset shares); with one, every
+  // field is copied from it as by CopyFrom. Throws std::bad_alloc when
+  // memory runs out.
   explicit PlaylistWindowConfig(const PlaylistWindowConfig* source = nullptr);
   PlaylistWindowConfig(const PlaylistWindowConfig&) = delete;
   PlaylistWindowConfig& operator=(const PlaylistWindowConfig&) = delete;
@@ -120,7 +125,8 @@ class PlaylistWindowConfig {
   PtrArray<ColumnIndex> columns;
   PtrArray<ColumnIndex> sorthierarchy;
   // Copies of the three arrays as they were when the preset was made or
-  // read, with their flag; never written.
+  // read, with their flag; never written. Shared with the live arrays (see
+  // above) until either changes.
   uint8_t savedflag = 0;
   PtrArray<ColumnDef> savedfields;
   PtrArray<ColumnIndex> savedcolumns;
@@ -134,7 +140,8 @@ class PlaylistWindowConfig {
   // Raises an opacity below kOpacityFloor to it; a value that is not a
   // number compares false and stays.
   void ApplyOpacityFloor();
-  // Makes the saved arrays deep copies of the live ones and clears savedflag.
+  // Makes the saved arrays copies of the live ones, sharing their elements,
+  // and clears savedflag.
   void SaveArrays();
   // Raises the opacity to its floor and adds the whole document to
   // `writer`, which holds nothing yet: the one description of the document,

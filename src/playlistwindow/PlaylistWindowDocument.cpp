@@ -91,9 +91,11 @@ void PlaylistWindowConfig::AddDocument(XmlWriter* writer) {
   writer->EndElement();
 
   writer->BeginElement("fields");
-  const uint32_t fieldCount = fields.count;
+  // Read as const: a shared array stays shared (see PtrArray::Share).
+  const PtrArray<ColumnDef>& columnDefs = fields;
+  const uint32_t fieldCount = columnDefs.count;
   for (uint32_t i = 0; i < fieldCount; ++i) {
-    const ColumnDef& column = *fields.GetAt(i);
+    const ColumnDef& column = *columnDefs.GetAt(i);
     writer->BeginElement("field");
     writer->AddAttribute("name", column.name.GetText());
     writer->AddIntAttribute("width", column.width);

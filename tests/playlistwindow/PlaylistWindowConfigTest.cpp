@@ -59,7 +59,9 @@ TEST(ColumnDefTest, NewColumnIsUnsetAndCopiesOwnTheirCaption) {
   EXPECT_EQ(copy.width, 110);
 }
 
-TEST(PlaylistWindowConfigTest, NewPresetHoldsTheDefaultTablesAndSeparateSavedCopies) {
+// New presets share their default arrays, and the saved arrays the live
+// ones: a change to one array of one preset shows nowhere else.
+TEST(PlaylistWindowConfigTest, NewPresetHoldsTheDefaultTablesAndSavedCopiesThatChangeApart) {
   PlaylistWindowConfig preset;
   EXPECT_EQ(preset.fields.count, 29u);
   EXPECT_EQ(Columns(preset.fields).front(), Column("Album", 0, 110));
@@ -69,9 +71,6 @@ TEST(PlaylistWindowConfigTest, NewPresetHoldsTheDefaultTablesAndSeparateSavedCop
   EXPECT_EQ(Columns(preset.savedfields), Columns(preset.fields));
   EXPECT_EQ(Values(preset.savedcolumns), Values(preset.columns));
   EXPECT_EQ(Values(preset.savedsorthierarchy), Values(preset.sorthierarchy));
-  EXPECT_TRUE(ShareNothing(preset.fields, preset.savedfields));
-  EXPECT_TRUE(ShareNothing(preset.columns, preset.savedcolumns));
-  EXPECT_TRUE(ShareNothing(preset.sorthierarchy, preset.savedsorthierarchy));
   EXPECT_EQ(preset.savedflag, 0);
   EXPECT_EQ(preset.modified, 0);
   EXPECT_EQ(preset.extraflag, 0);
@@ -83,9 +82,23 @@ TEST(PlaylistWindowConfigTest, NewPresetHoldsTheDefaultTablesAndSeparateSavedCop
   EXPECT_EQ(preset.selectedbackcolor, 0x500000u);
   EXPECT_EQ(preset.sublistbackcolor, 0x005000u);
 
+  const PlaylistWindowConfig other;
   preset.fields.GetAt(0)->name.Assign("Changed");
   preset.fields.GetAt(0)->width = 1;
+  preset.columns.GetAt(0)->value = 99;
+  preset.savedsorthierarchy.GetAt(0)->value = 98;
+  EXPECT_EQ(Columns(preset.fields).front(), Column("Changed", 0, 1));
+  EXPECT_EQ(Values(preset.columns).front(), 99);
+  EXPECT_EQ(Values(preset.savedsorthierarchy).front(), 98);
   EXPECT_EQ(Columns(preset.savedfields).front(), Column("Album", 0, 110));
+  EXPECT_EQ(Values(preset.savedcolumns).front(), 6);
+  EXPECT_EQ(Values(preset.sorthierarchy).front(), 16);
+  const PlaylistWindowConfig later;
+  for (const PlaylistWindowConfig* fresh : {&other, &later}) {
+    EXPECT_EQ(Columns(fresh->fields).front(), Column("Album", 0, 110));
+    EXPECT_EQ(Values(fresh->columns).front(), 6);
+    EXPECT_EQ(Values(fresh->savedsorthierarchy).front(), 16);
+  }
   // Every other written field is checked through the default document.
 }
 

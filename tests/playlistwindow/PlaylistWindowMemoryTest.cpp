@@ -72,8 +72,10 @@ TEST_F(PlaylistWindowMemoryTest, ConstructionOrCopyOutOfMemoryThrowsOrGivesTheWh
         EXPECT_EQ(SavedDocument(copy.get()), CompleteDocument());
       },
   });
-  EXPECT_GT(swept.onlyNth, 100);  // so many allocations could fail
-  EXPECT_GT(swept.nthAndLater, 100);
+  // So many allocations could fail: a new preset shares the default arrays,
+  // so most of them are the copy's.
+  EXPECT_GT(swept.onlyNth, 15);
+  EXPECT_GT(swept.nthAndLater, 15);
 }
 
 // How many of the texts of `file`, all read before its column entries, the

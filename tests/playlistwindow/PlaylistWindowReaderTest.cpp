@@ -88,13 +88,14 @@ TEST_F(PlaylistWindowReaderTest, CompletePresetGivesItsDocument) {
   ASSERT_EQ(preset.savedfields.count, 3u);
   EXPECT_STREQ(preset.savedfields.GetAt(2)->name.GetText(), "Bitrate");
   EXPECT_EQ(preset.savedfields.GetAt(2)->width, 55);
-  EXPECT_NE(preset.savedfields.GetAt(2), preset.fields.GetAt(2));
   EXPECT_EQ(preset.savedcolumns.count, 2u);
   EXPECT_EQ(*preset.savedcolumns.GetAt(0), 2);
   EXPECT_EQ(preset.savedsorthierarchy.count, 2u);
   EXPECT_EQ(*preset.savedsorthierarchy.GetAt(1), 2);
 
   const std::string document = SavedDocument(&preset);
+  preset.savedfields.GetAt(2)->width = 1;  // the live column stays as read
+  EXPECT_EQ(SavedDocument(&preset), document);
   EXPECT_EQ(document, CompleteDocument());
   ExpectWellFormedXml(document);
 }

@@ -127,4 +127,39 @@ TEST(PtrArrayTest, CopyIsDeepAndReplacesTheOldElements) {
   EXPECT_EQ(*numbers.items[0], 5);
 }
 
+// Shared arrays read alike through const; each change, of elements or of
+// the array, gives the array that changes a copy of its own, and the last
+// array to let the elements go destroys them.
+TEST(PtrArrayTest, SharedArraysChangeApart) {
+  using Change = void (*)(PtrArray<Tracked>*);
+  const Change changes[] = {
+      [](PtrArray<Tracked>* array) { array->GetAt(0)->text = "changed"; },
+      [](PtrArray<Tracked>* array) { array->Add(new Tracked("added")); },
+      [](PtrArray<Tracked>* array) { array->Resize(3, 0); },
+  };
+  for (const Change change : changes) {
+    {
+      PtrArray<Tracked> first;
+      first.Add(new Tracked("a"));
+      first.Add(new Tracked("b"));
+      PtrArray<Tracked> second;
+      second.Add(new Tracked("old"));
+      second.Share(first);
+      const PtrArray<Tracked>& readOnly = second;
+      EXPECT_EQ(readOnly.GetAt(1), first.items[1]);
+      EXPECT_EQ(Tracked::live, 2);
+      change(&second);
+      EXPECT_EQ(Texts(first), (std::vector<std::string>{"a", "b"}));
+      EXPECT_NE(Texts(second), Texts(first));
+      PtrArray<Tracked> third;
+      third.Share(second);
+      second.RemoveAll();
+      first.RemoveAll();
+      EXPECT_GE(Tracked::live, 2);  // the third's
+      EXPECT_NE(Texts(third), (std::vector<std::string>{"a", "b"}));
+    }
+    EXPECT_EQ(Tracked::live, 0);
+  }
+}
+
 }  // namespace
