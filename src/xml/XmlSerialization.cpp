@@ -45,18 +45,15 @@ void PutText(StagingBuffer* out, const char* text, bool escaped) {
   }
 }
 
-// Names are short and hardly ever hold a line feed: measuring and
-// searching them with the C library's vector code comes cheaper than the
-// scan for runs.
-void PutPlain(StagingBuffer* out, const char* text) {
-  if (text == nullptr) return;
-  const size_t size = std::strlen(text);
-  if (std::memchr(text, '\n', size) == nullptr) {
-    out->Put(text, size);
+void PutPlain(StagingBuffer* out, const XmlName& name) {
+  if (name.hasLineFeed) {
+    PutText(out, name.text, false);
   } else {
-    PutText(out, text, false);
+    out->Put(name.text, name.size);
   }
 }
+
+void PutPlain(StagingBuffer* out, const char* text) { PutPlain(out, XmlName(text)); }
 
 void PutEscaped(StagingBuffer* out, const char* text) { PutText(out, text, true); }
 
@@ -75,6 +72,15 @@ void PutAttributeName(StagingBuffer* out, const char* name) {
 }
 
 }  // namespace
+
+// Names are short: a plain scan measures them for less than a call into
+// the C library.
+XmlName::XmlName(const char* name)
+    : text(name != nullptr ? name : ""), size(0), hasLineFeed(false) {
+  for (; text[size] != '\0'; ++size) {
+    if (text[size] == '\n') hasLineFeed = true;
+  }
+}
 
 void PutAttribute(StagingBuffer* out, const char* name, const char* value) {
   PutAttributeName(out, name);
@@ -97,7 +103,7 @@ void PutCommentLine(StagingBuffer* out, size_t depth, const char* text) {
   PutLineEnd(out);
 }
 
-void PutTagStart(StagingBuffer* out, size_t depth, const char* name) {
+void PutTagStart(StagingBuffer* out, size_t depth, const XmlName& name) {
   PutIndent(out, depth);
   out->PutLiteral("<");
   PutPlain(out, name);
@@ -113,7 +119,7 @@ void PutEmptyTagEnd(StagingBuffer* out) {
   PutLineEnd(out);
 }
 
-void PutLeafLine(StagingBuffer* out, size_t depth, const char* name, const char* text) {
+void PutLeafLine(StagingBuffer* out, size_t depth, const XmlName& name, const char* text) {
   PutTagStart(out, depth, name);
   if (text == nullptr || text[0] == '\0') {
     out->PutLiteral("/>");
@@ -127,7 +133,7 @@ void PutLeafLine(StagingBuffer* out, size_t depth, const char* name, const char*
   PutLineEnd(out);
 }
 
-void PutEndTagLine(StagingBuffer* out, size_t depth, const char* name) {
+void PutEndTagLine(StagingBuffer* out, size_t depth, const XmlName& name) {
   PutIndent(out, depth);
   out->PutLiteral("</");
   PutPlain(out, name);

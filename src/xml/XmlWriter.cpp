@@ -13,6 +13,17 @@ constexpr int kElementStillOpen = 2;
 // Streaming, the start tag an attribute belongs to has been handed over.
 constexpr int kAttributeAfterChild = 1;
 
+// Whether `kept` holds the bytes of `name`: siblings mostly share their
+// name, whose room is then reused without copying it. Names are short, so
+// a plain loop.
+bool HoldsName(const std::string& kept, const XmlName& name) {
+  if (kept.size() != name.size) return false;
+  for (size_t i = 0; i < name.size; ++i) {
+    if (kept[i] != name.text[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 template <typename Put>
@@ -63,7 +74,7 @@ void XmlWriter::AddComment(const char* text) {
 void XmlWriter::AddElement(const char* name, const char* text) {
   PutOrMarkBroken([&] {
     FinishStartTag();
-    PutLeafLine(&staged_, openCount_, name, text);
+    PutLeafLine(&staged_, openCount_, XmlName(name), text);
     HandOverWhatIsDone();
   });
 }
@@ -72,10 +83,11 @@ void XmlWriter::BeginElement(const char* name) {
   PutOrMarkBroken([&] {
     FinishStartTag();
     if (openCount_ == openElements_.size()) openElements_.emplace_back();
-    std::string& kept = openElements_[openCount_].name;
-    if (name == nullptr) name = "";
-    if (std::strcmp(kept.c_str(), name) != 0) kept.assign(name);
-    PutTagStart(&staged_, openCount_, name);
+    OpenElement& element = openElements_[openCount_];
+    const XmlName measured(name);
+    if (!HoldsName(element.name, measured)) element.name.assign(measured.text, measured.size);
+    element.nameHasLineFeed = measured.hasLineFeed;
+    PutTagStart(&staged_, openCount_, measured);
     ++openCount_;
     startTagOpen_ = true;
   });
@@ -87,7 +99,8 @@ void XmlWriter::EndElement() {
     if (startTagOpen_) {
       PutEmptyTagEnd(&staged_);
     } else {
-      PutEndTagLine(&staged_, openCount_ - 1, element.name.c_str());
+      PutEndTagLine(&staged_, openCount_ - 1,
+                    XmlName(element.name.c_str(), element.name.size(), element.nameHasLineFeed));
     }
     --openCount_;
     // The element around it, if any, had its start tag finished by this child.

@@ -101,6 +101,7 @@ class XmlWriter {
   // An element begun and not yet ended.
   struct OpenElement {
     std::string name;
+    bool nameHasLineFeed = false;
     // Once its first child has finished its start tag: where the next
     // attribute goes in held_, before that tag's ">".
     size_t attributesEnd = 0;

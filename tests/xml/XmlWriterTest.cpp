@@ -224,7 +224,8 @@ TEST_F(XmlWriterTest, StartTagAndItsFormAreDecidedWhenTheElementEnds) {
 }
 
 // A sibling begun after an element has ended starts with no attribute, no
-// name and no child of the one before it at its depth.
+// name and no child of the one before it at its depth, also when its name
+// has the same length.
 TEST_F(XmlWriterTest, SiblingsShareNothing) {
   w.BeginElement("root");
   w.BeginElement("first-with-a-long-name");
@@ -233,6 +234,9 @@ TEST_F(XmlWriterTest, SiblingsShareNothing) {
   w.EndElement();
   w.BeginElement("s");
   w.EndElement();
+  w.BeginElement("t");
+  w.AddElement("c", "");
+  w.EndElement();
   w.EndElement();
   EXPECT_EQ(Document(),
             "<root>\r\n"
@@ -240,6 +244,9 @@ TEST_F(XmlWriterTest, SiblingsShareNothing) {
             "  <child/>\r\n"
             " </first-with-a-long-name>\r\n"
             " <s/>\r\n"
+            " <t>\r\n"
+            "  <c/>\r\n"
+            " </t>\r\n"
             "</root>\r\n");
 }
 
