@@ -35,13 +35,25 @@ constexpr int32_t kDroppedCaptionPositions = 29;
 // captioned "Location".
 constexpr int32_t kLeftAlignedPosition = 12;
 
+// The most entries whose room is taken before they are read. A preset has
+// some tens of columns; a larger count may be a damaged one, whose entries
+// get room only as they are actually read, so that a count the file cannot
+// hold costs nothing.
+constexpr int32_t kLargestCountReserved = 4096;
+
 // Elements read from a file, owned here until they are handed to their
 // array in one step. Adding them to the array one by one would copy the
 // whole array each time, quadratic in a damaged file's huge counts.
 template <typename T>
 class Collected {
  public:
-  Collected() = default;
+  // Takes room for `count` elements, the count the file gives, when it is
+  // no more than kLargestCountReserved. Throws std::bad_alloc.
+  explicit Collected(int32_t count) {
+    if (count > 0 && count <= kLargestCountReserved) {
+      elements_.reserve(static_cast<size_t>(count));
+    }
+  }
   Collected(const Collected&) = delete;
   Collected& operator=(const Collected&) = delete;
   ~Collected() {
@@ -94,7 +106,7 @@ bool IsDroppedCaption(const String& name) {
 void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
   const int32_t count = ReadCount(in);
   fields->RemoveAll();
-  Collected<ColumnDef> read;
+  Collected<ColumnDef> read(count);
   try {
     for (int32_t position = 0; position < count && !in->IsFailed(); ++position) {
       auto column = std::make_unique<ColumnDef>();
@@ -120,7 +132,7 @@ void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
 void ReadIndices(LegacyStream* in, PtrArray<ColumnIndex>* indices) {
   const int32_t count = ReadCount(in);
   indices->RemoveAll();
-  Collected<ColumnIndex> read;
+  Collected<ColumnIndex> read(count);
   try {
     for (int32_t i = 0; i < count && !in->IsFailed(); ++i) {
       auto index = std::make_unique<ColumnIndex>();
