@@ -1,7 +1,7 @@
 #include "xml/XmlWriter.h"
 
-#include <cstring>
 #include <new>
+#include <string>
 
 #include "xml/AttributeText.h"
 #include "xml/XmlSerialization.h"
