@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "xml/AttributeText.h"
-
 namespace {
 
 // The entity reference standing for `c`, one of the escaped characters.
@@ -88,10 +86,9 @@ void PutAttribute(StagingBuffer* out, const char* name, const char* value) {
   out->PutLiteral("\"");
 }
 
-void PutIntAttribute(StagingBuffer* out, const char* name, int32_t value) {
+void PutPlainAttribute(StagingBuffer* out, const char* name, const char* value, size_t size) {
   PutAttributeName(out, name);
-  char text[kIntTextMax];
-  out->Put(text, static_cast<size_t>(WriteIntText(text, value) - text));
+  out->Put(value, size);
   out->PutLiteral("\"");
 }
 

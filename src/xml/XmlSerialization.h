@@ -30,8 +30,9 @@ struct XmlName {
 
 // One attribute as it stands in a start tag: " name=\"value\"".
 void PutAttribute(StagingBuffer* out, const char* name, const char* value);
-// The same with the decimal text of `value` (WriteIntText).
-void PutIntAttribute(StagingBuffer* out, const char* name, int32_t value);
+// The same with a value of `size` bytes that needs no escaping and holds no
+// line feed, put as it is.
+void PutPlainAttribute(StagingBuffer* out, const char* name, const char* value, size_t size);
 
 // One line "<!-- text -->".
 void PutCommentLine(StagingBuffer* out, size_t depth, const char* text);

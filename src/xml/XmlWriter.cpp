@@ -131,24 +131,30 @@ void XmlWriter::AddAttribute(const char* name, const char* value) {
   });
 }
 
-void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
-  if (startTagOpen_) {
-    PutOrMarkBroken([&] { PutIntAttribute(&staged_, name, value); });
+void XmlWriter::AddPlainAttribute(const char* name, const char* text, size_t size) {
+  if (!startTagOpen_) {
+    AddAttribute(name, text);  // late, or misuse
     return;
   }
+  PutOrMarkBroken([&] { PutPlainAttribute(&staged_, name, text, size); });
+}
+
+void XmlWriter::AddIntAttribute(const char* name, int32_t value) {
   char text[kIntTextMax + 1];
-  *WriteIntText(text, value) = '\0';
-  AddAttribute(name, text);
+  char* const end = WriteIntText(text, value);
+  *end = '\0';
+  AddPlainAttribute(name, text, static_cast<size_t>(end - text));
 }
 
 void XmlWriter::AddBoolAttribute(const char* name, uint8_t value) {
-  AddAttribute(name, value != 0 ? "1" : "0");
+  AddPlainAttribute(name, value != 0 ? "1" : "0", 1);
 }
 
 void XmlWriter::AddColorAttribute(const char* name, uint32_t colour) {
   char text[kColorTextMax + 1];
-  *WriteColorText(text, colour) = '\0';
-  AddAttribute(name, text);
+  char* const end = WriteColorText(text, colour);
+  *end = '\0';
+  AddPlainAttribute(name, text, static_cast<size_t>(end - text));
 }
 
 void XmlWriter::AddRectAttribute(const char* name, XmlRect rect) {
@@ -159,11 +165,12 @@ void XmlWriter::AddRectAttribute(const char* name, XmlRect rect) {
     end = WriteIntText(end, value);
   }
   *end = '\0';
-  AddAttribute(name, text);
+  AddPlainAttribute(name, text, static_cast<size_t>(end - text));
 }
 
 void XmlWriter::AddDoubleAttribute(const char* name, double value) {
-  AddAttribute(name, DoubleText(value).c_str());
+  const std::string text = DoubleText(value);
+  AddPlainAttribute(name, text.c_str(), text.size());
 }
 
 void XmlWriter::AddCharAttribute(const char* name, char value) {

@@ -114,6 +114,9 @@ class XmlWriter {
   void PutOrMarkBroken(Put put);
 
   OpenElement& Innermost();
+  // AddAttribute for a value of `size` bytes, NUL-terminated, that needs no
+  // escaping and holds no line feed, as the typed values' texts.
+  void AddPlainAttribute(const char* name, const char* text, size_t size);
   // Before a child of the innermost open element: finishes that element's
   // start tag, if it is still open to attributes at the document's end.
   void FinishStartTag();
