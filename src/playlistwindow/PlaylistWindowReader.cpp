@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "playlistwindow/PlaylistWindowConfig.h"
 #include "util/LegacyStream.h"
@@ -23,7 +22,7 @@ constexpr char kSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
 
 // A position is an entry's place among the file's column entries, counted
 // from 0, dropped entries included. The first entries are the preset's
-// built-in columns, in the order of the column indices (kDefaultColumns in
+// built-in columns, in the order of the column indices (DefaultArrays in
 // PlaylistWindowConfig.cpp); any after them are further columns.
 
 // The number of built-in columns, so positions 0 to 28 hold them. A
@@ -41,41 +40,25 @@ constexpr int32_t kLeftAlignedPosition = 12;
 // hold costs nothing.
 constexpr int32_t kLargestCountReserved = 4096;
 
-// Elements read from a file, owned here until they are handed to their
-// array in one step. Adding them to the array one by one would copy the
-// whole array each time, quadratic in a damaged file's huge counts.
+// Empties `array` for the `count` entries a file gives, with room for them
+// when the count is one a preset can have. Throws std::bad_alloc.
 template <typename T>
-class Collected {
- public:
-  // Takes room for `count` elements, the count the file gives, when it is
-  // no more than kLargestCountReserved. Throws std::bad_alloc.
-  explicit Collected(int32_t count) {
-    if (count > 0 && count <= kLargestCountReserved) {
-      elements_.reserve(static_cast<size_t>(count));
-    }
-  }
-  Collected(const Collected&) = delete;
-  Collected& operator=(const Collected&) = delete;
-  ~Collected() {
-    for (T* element : elements_) delete element;
-  }
+void StartEntries(PtrArray<T>* array, int32_t count) {
+  array->RemoveAll();
+  if (count > 0 && count <= kLargestCountReserved) array->Reserve(static_cast<uint32_t>(count));
+}
 
-  void Add(std::unique_ptr<T> element) {
-    elements_.push_back(element.get());
-    element.release();
+// Appends an entry read from the file, taking twice the room when the
+// array has none left, so that the entries of a damaged count, as many as
+// the file holds, cost time linear in their number. The array keeps every
+// entry added so far when memory runs out. Throws std::bad_alloc.
+template <typename T>
+void AddEntry(PtrArray<T>* array, std::unique_ptr<T> entry) {
+  if (array->count == array->Room()) {
+    array->Reserve(array->count < 16 ? 16 : 2 * array->count);
   }
-
-  // Appends every collected element to `array`, which takes them over.
-  // Throws std::bad_alloc when memory runs out; the elements are then gone.
-  void HandTo(PtrArray<T>* array) {
-    std::vector<T*> handed;
-    handed.swap(elements_);
-    array->AddMany(handed.data(), handed.size());
-  }
-
- private:
-  std::vector<T*> elements_;
-};
+  array->Add(entry.release());
+}
 
 // A path keeps its value when the file holds an empty text for it (or ends
 // before it), so a preset never loses its default paths that way.
@@ -105,45 +88,30 @@ bool IsDroppedCaption(const String& name) {
 // fix-ups. So the entries never outnumber the bytes the file holds.
 void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
   const int32_t count = ReadCount(in);
-  fields->RemoveAll();
-  Collected<ColumnDef> read(count);
-  try {
-    for (int32_t position = 0; position < count && !in->IsFailed(); ++position) {
-      auto column = std::make_unique<ColumnDef>();
-      in->ReadString(&column->name, kLegacyStringLimit);
-      in->ReadInt32(&column->width);
-      in->ReadInt32(&column->align);
-      if (position == kLeftAlignedPosition || column->name.Compare("Location") == 0) {
-        column->align = 0;
-      }
-      if (position < kDroppedCaptionPositions && IsDroppedCaption(column->name)) continue;
-      read.Add(std::move(column));
+  StartEntries(fields, count);
+  for (int32_t position = 0; position < count && !in->IsFailed(); ++position) {
+    auto column = std::make_unique<ColumnDef>();
+    in->ReadString(&column->name, kLegacyStringLimit);
+    in->ReadInt32(&column->width);
+    in->ReadInt32(&column->align);
+    if (position == kLeftAlignedPosition || column->name.Compare("Location") == 0) {
+      column->align = 0;
     }
-  } catch (...) {
-    // Memory ran out: the preset keeps the entries read so far.
-    read.HandTo(fields);
-    throw;
+    if (position < kDroppedCaptionPositions && IsDroppedCaption(column->name)) continue;
+    AddEntry(fields, std::move(column));
   }
-  read.HandTo(fields);
 }
 
 // Replaces `indices` with the indices of the file, stopping like
 // ReadColumnDefs; an index cut by the end keeps the bytes it got.
 void ReadIndices(LegacyStream* in, PtrArray<ColumnIndex>* indices) {
   const int32_t count = ReadCount(in);
-  indices->RemoveAll();
-  Collected<ColumnIndex> read(count);
-  try {
-    for (int32_t i = 0; i < count && !in->IsFailed(); ++i) {
-      auto index = std::make_unique<ColumnIndex>();
-      in->ReadInt32(&index->value);
-      read.Add(std::move(index));
-    }
-  } catch (...) {
-    read.HandTo(indices);  // as for the column entries
-    throw;
+  StartEntries(indices, count);
+  for (int32_t i = 0; i < count && !in->IsFailed(); ++i) {
+    auto index = std::make_unique<ColumnIndex>();
+    in->ReadInt32(&index->value);
+    AddEntry(indices, std::move(index));
   }
-  read.HandTo(indices);
 }
 
 void ReadColour(LegacyStream* in, uint32_t* colour) { in->ReadUInt32(colour); }

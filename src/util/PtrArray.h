@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <new>
 
-// Exact-size array of owned pointers to heap elements of type T. The block
-// has exactly `count` slots and is null when empty; each Add copies the
-// whole block into one a slot larger. Destroying or emptying the array
-// destroys its elements; Copy makes a deep copy with T's copy constructor.
+// Array of owned pointers to heap elements of type T. The block has exactly
+// `count` slots, unless room for more was taken (Reserve), and is null when
+// empty; an Add beyond that room copies the whole block into one of exactly
+// the slots needed. Destroying or emptying the array destroys its elements;
+// Copy makes a deep copy with T's copy constructor.
 //
 // Arrays may share one block and its elements (Share), so that a copy
 // costs nothing until one of them changes. Sharing shows only in the
@@ -33,24 +34,42 @@ class PtrArray {
   uint32_t Add(T* element) { return AddMany(&element, 1); }
 
   // Takes over the `n` elements of `elements` and appends them in their
-  // order, in one step to a block of exactly count + n slots, so that filling
-  // an array with many elements costs time linear in their number. Returns
-  // the index of the first, the old count. On failure the elements are
-  // destroyed and the array stays as it was.
+  // order: into the room the block has, or in one step to a block of
+  // exactly count + n slots, so that filling an array with many elements
+  // costs time linear in their number. Returns the index of the first, the
+  // old count. On failure the elements are destroyed and the array stays as
+  // it was.
   uint32_t AddMany(T* const* elements, size_t n) {
     const uint32_t index = count;
     if (n == 0) return index;
     try {
       if (n > UINT32_MAX - count) throw std::bad_alloc();
       MakeOwn();
-      Resize(count + static_cast<uint32_t>(n), count);
+      if (n > room_ - count) Resize(count + static_cast<uint32_t>(n), count);
     } catch (...) {
       for (size_t i = 0; i < n; ++i) delete elements[i];
       throw;
     }
     for (size_t i = 0; i < n; ++i) items[index + i] = elements[i];
+    count = index + static_cast<uint32_t>(n);
     return index;
   }
+
+  // Takes room for `slots` elements in all, so that adding up to that many
+  // copies no block; the elements stay as they are. Room already there
+  // changes nothing.
+  void Reserve(uint32_t slots) {
+    MakeOwn();
+    if (slots <= room_) return;
+    T** block = NewBlock(slots);
+    for (uint32_t i = 0; i < count; ++i) block[i] = items[i];
+    ReleaseBlock(items);
+    items = block;
+    room_ = slots;
+  }
+
+  // The elements the block has room for (see Reserve).
+  uint32_t Room() const { return room_; }
 
   // The element at `index`; throws the integer 0 when `index` >= count. The
   // non-const form makes the array's elements its own first (see Share).
@@ -79,7 +98,7 @@ class PtrArray {
     for (uint32_t i = at; i < count; ++i) block[i + opened] = items[i];
     ReleaseBlock(items);
     items = block;
-    count = newCount;
+    count = room_ = newCount;
   }
 
   // Destroys every element in index order and releases the block; of a
@@ -90,7 +109,7 @@ class PtrArray {
       ReleaseBlock(items);
     }
     items = nullptr;
-    count = 0;
+    count = room_ = 0;
   }
 
   // Makes this array a deep copy of `source`, which must be another array.
@@ -98,7 +117,7 @@ class PtrArray {
     RemoveAll();
     if (source.count == 0) return *this;
     items = DeepCopy(source);
-    count = source.count;
+    count = room_ = source.count;
     return *this;
   }
 
@@ -110,10 +129,11 @@ class PtrArray {
     if (source.items != nullptr) ++Sharers(source.items);
     items = source.items;
     count = source.count;
+    room_ = source.room_;
     return *this;
   }
 
-  T** items = nullptr;  // null exactly when count is 0
+  T** items = nullptr;  // null exactly when count is 0 and no room was taken
   uint32_t count = 0;
 
  private:
@@ -156,7 +176,10 @@ class PtrArray {
     T** own = DeepCopy(*this);
     --Sharers(items);
     items = own;
+    room_ = count;
   }
+
+  uint32_t room_ = 0;  // the slots of the block: count, or more after Reserve
 };
 
 #endif  // CFG2XCF_UTIL_PTRARRAY_H_

@@ -35,10 +35,6 @@ void DocumentBuffer::Insert(size_t at, const std::string& bytes) {
   Tail()->append(bytes);  // an empty buffer
 }
 
-size_t DocumentBuffer::Size() const {
-  return segments_.empty() ? 0 : sizeBeforeLast_ + segments_.back().size();
-}
-
 void DocumentBuffer::HandOverTo(DocumentSink* sink) {
   std::vector<std::string> segments;
   segments.swap(segments_);

@@ -60,6 +60,24 @@ TEST(PtrArrayTest, AddManyThatCannotGrowDestroysTheElements) {
   array.count = 0;
 }
 
+TEST(PtrArrayTest, ReservedRoomTakesAddsWithoutANewBlock) {
+  {
+    PtrArray<Tracked> array;
+    array.Add(new Tracked("a"));
+    array.Reserve(3);
+    Tracked** const block = array.items;
+    array.Add(new Tracked("b"));
+    array.Add(new Tracked("c"));
+    EXPECT_EQ(array.items, block);
+    array.Reserve(2);  // less than the room: nothing changes
+    EXPECT_EQ(array.items, block);
+    array.Add(new Tracked("d"));  // beyond the room: exactly the slots needed
+    EXPECT_EQ(array.Room(), 4u);
+    EXPECT_EQ(Texts(array), (std::vector<std::string>{"a", "b", "c", "d"}));
+  }
+  EXPECT_EQ(Tracked::live, 0);
+}
+
 TEST(PtrArrayTest, GetAtBeyondTheCountThrowsZero) {
   PtrArray<int32_t> array;
   array.Add(new int32_t(1));
