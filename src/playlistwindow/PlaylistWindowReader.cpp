@@ -76,8 +76,15 @@ int32_t ReadCount(LegacyStream* in) {
   return count;
 }
 
+// Whether `name` is exactly `caption`: the lengths, which mostly differ,
+// are compared first.
+template <size_t N>
+bool IsCaption(const String& name, const char (&caption)[N]) {
+  return name.GetLength() == static_cast<int32_t>(N - 1) && name.Compare(caption) == 0;
+}
+
 bool IsDroppedCaption(const String& name) {
-  return name.Compare("Status") == 0 || name.Compare("ETA") == 0;
+  return IsCaption(name, "Status") || IsCaption(name, "ETA");
 }
 
 // Replaces `fields` with the column entries of the file. Each entry starts
@@ -94,7 +101,7 @@ void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
     in->ReadString(&column->name, kLegacyStringLimit);
     in->ReadInt32(&column->width);
     in->ReadInt32(&column->align);
-    if (position == kLeftAlignedPosition || column->name.Compare("Location") == 0) {
+    if (position == kLeftAlignedPosition || IsCaption(column->name, "Location")) {
       column->align = 0;
     }
     if (position < kDroppedCaptionPositions && IsDroppedCaption(column->name)) continue;
