@@ -29,9 +29,7 @@ class DocumentBuffer {
   // Inserts `bytes` at byte position `at` (REQUIRES: at <= Size()).
   void Insert(size_t at, const std::string& bytes);
 
-  size_t Size() const {
-    return segments_.empty() ? 0 : sizeBeforeLast_ + segments_.back().size();
-  }
+  size_t Size() const { return segments_.empty() ? 0 : sizeBeforeLast_ + segments_.back().size(); }
 
   // Hands every byte, in order, to `sink`, a segment at a time, and leaves
   // the buffer empty, also when the sink throws. Each segment is released
