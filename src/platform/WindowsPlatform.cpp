@@ -472,6 +472,10 @@ class WindowsPlatform final : public Platform {
   // Writing changes no attribute the file was created with.
   bool RestoreMode(FileHandle, const FileAttributes&) override { return true; }
 
+  // Windows has no call that starts a flush without waiting for it: Sync
+  // flushes each file in turn.
+  void StartSync(FileHandle) override {}
+
   bool Sync(FileHandle file) override { return Succeeded(FlushFileBuffers(Win32Handle(file))); }
 
   bool Close(FileHandle file) override { return Succeeded(CloseHandle(Win32Handle(file))); }
@@ -636,6 +640,8 @@ uint64_t PhysicalMemorySize() {
 }
 
 int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
+
+bool IsOutOfDescriptors(int code) { return code == ERROR_TOO_MANY_OPEN_FILES; }
 
 // The system's message in US English where that language is installed,
 // else in the language Windows picks; the last resort is the code itself.

@@ -400,7 +400,7 @@ struct Throwing : StandInConverter {
     if (!kInSave) kThrow();
     return StandInConverter::LoadLegacy(name, read);
   }
-  bool SaveXml(const char*, platform::FolderSync, platform::StoreResult*) {
+  bool SaveXml(const char*, platform::StoreGroup*, platform::StoreResult*) {
     kThrow();
     return false;
   }

@@ -25,6 +25,11 @@ bool FaultyPlatform::Failing(bool failed) {
   return failed;
 }
 
+bool FaultyPlatform::IsNth(Fault nthFault, int* count) {
+  ++*count;
+  return Failing(fault_ == nthFault && *count == nth_);
+}
+
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
   if (Fails("getcwd", Fault::kCurrentDirTooLong)) {
     buffer[0] = '\0';
@@ -138,7 +143,7 @@ bool FaultyPlatform::MayChangeEntry(const char* path) {
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
                                            bool* exists) {
   calls.push_back(std::string("create ") + path);
-  if (Fails("create", Fault::kCreate)) {
+  if (Fails("create", Fault::kCreate) || IsNth(Fault::kCreateNth, &createCalls_)) {
     *exists = false;
     return FileHandle{};
   }
@@ -151,7 +156,7 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
 
 IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
   calls.push_back("write");
-  if (Fails("write")) {
+  if (Fails("write") || IsNth(Fault::kWriteNth, &writeCalls_)) {
     *done = 0;
     return IoStatus::kFailed;
   }
@@ -188,10 +193,16 @@ bool FaultyPlatform::RestoreMode(FileHandle file, const FileAttributes& attribut
   return !Fails("restoremode") && target().RestoreMode(file, attributes);
 }
 
+void FaultyPlatform::StartSync(FileHandle file) {
+  calls.push_back("startsync");
+  // A writeback that cannot be started starts nothing, and says nothing.
+  if (!Fails("startsync")) target().StartSync(file);
+}
+
 bool FaultyPlatform::Sync(FileHandle file) {
   calls.push_back("sync");
   const bool synced = target().Sync(file);
-  return !Fails("sync", Fault::kSync) && synced;
+  return !Fails("sync", Fault::kSync) && !IsNth(Fault::kSyncNth, &syncCalls_) && synced;
 }
 
 bool FaultyPlatform::Close(FileHandle file) {
@@ -202,12 +213,13 @@ bool FaultyPlatform::Close(FileHandle file) {
     writtenAfterRead_ = true;
     std::ofstream(reading_, std::ios::binary | std::ios::app) << 'x';
   }
-  return !Fails("close", Fault::kClose) && closed;
+  return !Fails("close", Fault::kClose) && !IsNth(Fault::kCloseNth, &closeCalls_) && closed;
 }
 
 bool FaultyPlatform::Rename(const char* from, const char* to) {
   calls.push_back(std::string("rename ") + from + " " + to);
-  return !Fails("rename", Fault::kRename) && target().Rename(from, to);
+  return !Fails("rename", Fault::kRename) && !IsNth(Fault::kRenameNth, &renameCalls_) &&
+         target().Rename(from, to);
 }
 
 bool FaultyPlatform::RenameNoReplace(const char* from, const char* to) {
@@ -248,6 +260,16 @@ const char* FaultName(FaultyPlatform::Fault fault) {
       return "kClose";
     case Fault::kRename:
       return "kRename";
+    case Fault::kCreateNth:
+      return "kCreateNth";
+    case Fault::kWriteNth:
+      return "kWriteNth";
+    case Fault::kSyncNth:
+      return "kSyncNth";
+    case Fault::kCloseNth:
+      return "kCloseNth";
+    case Fault::kRenameNth:
+      return "kRenameNth";
     case Fault::kSyncDirectory:
       return "kSyncDirectory";
     case Fault::kSyncDirUnsupported:

@@ -26,6 +26,7 @@
 //   MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
+// StartSync, when it fails, starts nothing (it has no result).
 // Every call it fails, by an operation fault or its own, records `error` as
 // its error (see platform::LastError).
 // The error a change meets where the process lacks the right to make it:
@@ -34,6 +35,13 @@
 constexpr int kPermissionDenied = 5;
 #else
 constexpr int kPermissionDenied = EACCES;
+#endif
+// The error of a process without a file descriptor or handle to spare:
+// EMFILE on POSIX, ERROR_TOO_MANY_OPEN_FILES (4) on Windows.
+#ifdef _WIN32
+constexpr int kTooManyOpenFiles = 4;
+#else
+constexpr int kTooManyOpenFiles = EMFILE;
 #endif
 
 class FaultyPlatform : public platform::ForwardingPlatform {
@@ -52,6 +60,12 @@ class FaultyPlatform : public platform::ForwardingPlatform {
     kSync,
     kClose,  // the file is closed, but the close reports an error
     kRename,
+    // One call of a kind fails, the nth of its kind; the others work:
+    kCreateNth,            // the temporary cannot be created
+    kWriteNth,             // nothing is written
+    kSyncNth,              // after the sync
+    kCloseNth,             // the file is closed, but the close reports an error
+    kRenameNth,            // nothing is renamed
     kSyncDirectory,        // the folder is synced, but the sync reports an error
     kSyncDirUnsupported,   // the folder sync meets a file system that cannot
                            // sync folders: the native platform syncs /proc
@@ -110,6 +124,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
                            size_t* done) override;
   bool RestoreMode(platform::FileHandle file, const platform::FileAttributes& attributes) override;
+  void StartSync(platform::FileHandle file) override;
   bool Sync(platform::FileHandle file) override;
   bool Close(platform::FileHandle file) override;
   bool Rename(const char* from, const char* to) override;
@@ -119,7 +134,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   // The error each call it fails records: 0, no system error, unless a
   // test sets one (kPermissionDenied is one every platform has).
   int error = 0;
-  // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
+  // "create NAME", "write", "startsync", "sync", "close", "rename FROM TO", "syncdir",
   // "delete NAME", "renamenoreplace FROM TO", in call order.
   std::vector<std::string> calls;
   // Reads made so far.
@@ -135,12 +150,16 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool Fails(const char* name, Fault fault = Fault::kNone);
   // Records `error` for a call that fails; returns `failed`.
   bool Failing(bool failed);
+  // Counts a call of the kind `nthFault` stands for in `*count`; whether it
+  // is the one `fault_` fails.
+  bool IsNth(Fault nthFault, int* count);
 
   platform::PlatformOverride override_;
   Fault fault_;
   int nth_;
   int writes_ = 0;
   int creates_ = 0;
+  int createCalls_ = 0, writeCalls_ = 0, syncCalls_ = 0, closeCalls_ = 0, renameCalls_ = 0;
   int reads_ = 0;
   std::string reading_;                 // the file last opened for reading
   platform::FileHandle readingHandle_;  // and its handle, until it is closed
