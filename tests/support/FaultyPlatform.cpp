@@ -25,9 +25,12 @@ bool FaultyPlatform::Failing(bool failed) {
   return failed;
 }
 
-bool FaultyPlatform::IsNth(Fault nthFault, int* count) {
-  ++*count;
-  return Failing(fault_ == nthFault && *count == nth_);
+bool FaultyPlatform::OnNthCreated(Fault nthFault, intptr_t handle) {
+  return Failing(fault_ == nthFault && handle == nthCreated_);
+}
+
+bool FaultyPlatform::OnNthCreated(Fault nthFault, const std::string& name) {
+  return Failing(fault_ == nthFault && name == nthCreatedName_);
 }
 
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
@@ -93,7 +96,7 @@ bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
 
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity,
                                           platform::OpenFailure* failure) {
-  if (Fails("open")) {
+  if (Fails("open") || Failing(fault_ == Fault::kOpenNth && ++opens_ == nth_)) {
     *failure = platform::OpenFailure::kUnreadable;
     return FileHandle{};
   }
@@ -143,7 +146,8 @@ bool FaultyPlatform::MayChangeEntry(const char* path) {
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
                                            bool* exists) {
   calls.push_back(std::string("create ") + path);
-  if (Fails("create", Fault::kCreate) || IsNth(Fault::kCreateNth, &createCalls_)) {
+  const bool nth = ++createCalls_ == nth_;
+  if (Fails("create", Fault::kCreate) || Failing(fault_ == Fault::kCreateNth && nth)) {
     *exists = false;
     return FileHandle{};
   }
@@ -151,12 +155,17 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
     *exists = true;
     return FileHandle{};
   }
-  return target().CreateExclusive(path, attributes, exists);
+  const FileHandle file = target().CreateExclusive(path, attributes, exists);
+  if (file.IsOpen() && nth) {
+    nthCreated_ = file.value;
+    nthCreatedName_ = path;
+  }
+  return file;
 }
 
 IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
   calls.push_back("write");
-  if (Fails("write") || IsNth(Fault::kWriteNth, &writeCalls_)) {
+  if (Fails("write") || OnNthCreated(Fault::kWriteNth, file.value)) {
     *done = 0;
     return IoStatus::kFailed;
   }
@@ -202,7 +211,7 @@ void FaultyPlatform::StartSync(FileHandle file) {
 bool FaultyPlatform::Sync(FileHandle file) {
   calls.push_back("sync");
   const bool synced = target().Sync(file);
-  return !Fails("sync", Fault::kSync) && !IsNth(Fault::kSyncNth, &syncCalls_) && synced;
+  return !Fails("sync", Fault::kSync) && !OnNthCreated(Fault::kSyncNth, file.value) && synced;
 }
 
 bool FaultyPlatform::Close(FileHandle file) {
@@ -213,12 +222,14 @@ bool FaultyPlatform::Close(FileHandle file) {
     writtenAfterRead_ = true;
     std::ofstream(reading_, std::ios::binary | std::ios::app) << 'x';
   }
-  return !Fails("close", Fault::kClose) && !IsNth(Fault::kCloseNth, &closeCalls_) && closed;
+  const bool failed = Fails("close", Fault::kClose) || OnNthCreated(Fault::kCloseNth, file.value);
+  if (file.value == nthCreated_) nthCreated_ = -1;
+  return !failed && closed;
 }
 
 bool FaultyPlatform::Rename(const char* from, const char* to) {
   calls.push_back(std::string("rename ") + from + " " + to);
-  return !Fails("rename", Fault::kRename) && !IsNth(Fault::kRenameNth, &renameCalls_) &&
+  return !Fails("rename", Fault::kRename) && !OnNthCreated(Fault::kRenameNth, from) &&
          target().Rename(from, to);
 }
 
@@ -260,6 +271,8 @@ const char* FaultName(FaultyPlatform::Fault fault) {
       return "kClose";
     case Fault::kRename:
       return "kRename";
+    case Fault::kOpenNth:
+      return "kOpenNth";
     case Fault::kCreateNth:
       return "kCreateNth";
     case Fault::kWriteNth:

@@ -2,6 +2,7 @@
 #define CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ class FaultyPlatform : public platform::ForwardingPlatform {
     kSync,
     kClose,  // the file is closed, but the close reports an error
     kRename,
-    // One call of a kind fails, the nth of its kind; the others work:
-    kCreateNth,            // the temporary cannot be created
+    kOpenNth,    // the nth open for reading fails (unreadable)
+    kCreateNth,  // the nth temporary cannot be created
+    // Each call of a kind on the nth file created fails, the others work:
     kWriteNth,             // nothing is written
     kSyncNth,              // after the sync
     kCloseNth,             // the file is closed, but the close reports an error
@@ -150,16 +152,20 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool Fails(const char* name, Fault fault = Fault::kNone);
   // Records `error` for a call that fails; returns `failed`.
   bool Failing(bool failed);
-  // Counts a call of the kind `nthFault` stands for in `*count`; whether it
-  // is the one `fault_` fails.
-  bool IsNth(Fault nthFault, int* count);
+  // Whether a call on the file `handle` (or named `name`) is one `fault_`
+  // fails for being on the nth file created, `nthFault` its kind.
+  bool OnNthCreated(Fault nthFault, intptr_t handle);
+  bool OnNthCreated(Fault nthFault, const std::string& name);
 
   platform::PlatformOverride override_;
   Fault fault_;
   int nth_;
   int writes_ = 0;
   int creates_ = 0;
-  int createCalls_ = 0, writeCalls_ = 0, syncCalls_ = 0, closeCalls_ = 0, renameCalls_ = 0;
+  int opens_ = 0;               // for kOpenNth
+  int createCalls_ = 0;         // every create, a name found taken included
+  intptr_t nthCreated_ = -1;    // the handle of the nth file created, while open
+  std::string nthCreatedName_;  // and its name
   int reads_ = 0;
   std::string reading_;                 // the file last opened for reading
   platform::FileHandle readingHandle_;  // and its handle, until it is closed
