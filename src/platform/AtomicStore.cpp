@@ -167,7 +167,9 @@ bool PendingFile::Commit() {
   const bool closed = fs.Close(file_);
   file_ = FileHandle{};
   if (!closed || !fs.Rename(temporary_.c_str(), path_.c_str())) return Fail();
-  temporary_.clear();
+  // Only the result is kept: a group holds every file of its folder.
+  std::string().swap(temporary_);
+  std::string().swap(path_);
   result_ = replacing_ ? StoreResult::kReplaced : StoreResult::kCreated;
   return true;
 }
@@ -185,7 +187,8 @@ void PendingFile::Abandon() {
   if (file_.IsOpen()) fs.Close(file_);
   file_ = FileHandle{};
   fs.DeleteFile(temporary_.c_str());
-  temporary_.clear();
+  std::string().swap(temporary_);
+  std::string().swap(path_);
 }
 
 bool StoreGroup::Create(const char* path, PendingFile* file) {
