@@ -34,17 +34,17 @@ class StoredDocument : public DocumentSink {
   // document is stored alone and durably.
   explicit StoredDocument(platform::StoreGroup* group) : group_(group) {}
 
-  // Begins the file `path` (see platform::StoreGroup::Create). Throws
-  // std::bad_alloc.
+  // Begins the file `path` (see platform::StoreGroup::Create and
+  // platform::PendingFile::Create). Throws std::bad_alloc.
   bool Create(const char* path);
   // Writes the bytes into the file; after a write that failed, the rest
   // are dropped, and Store fails.
   void Write(const char* bytes, size_t size) override;
   // Ends the document. With a group the file, every byte written, joins
   // it: true then says it joined, and the group's commit syncs and renames
-  // it, its caller syncing the folder. Without one the file is synced,
-  // renamed over `path` and its folder synced: true when all of that
-  // worked. Otherwise false, with `*stored` (when given) saying why and
+  // it, its caller syncing the folder. Without one the file is stored on
+  // its own (see platform::PendingFile::CommitAlone): true when it is
+  // durable. Otherwise false, with `*stored` (when given) saying why and
   // platform::LastError() the error of the step that failed; a joined
   // file's result is the group's after its commit. Throws std::bad_alloc,
   // leaving the file to be abandoned.
@@ -52,9 +52,7 @@ class StoredDocument : public DocumentSink {
 
  private:
   platform::StoreGroup* group_;
-  platform::StoreGroup alone_;  // the file's group when it has no other
   platform::PendingFile file_;
-  std::string path_;
 };
 
 #endif  // CFG2XCF_CONTRACT_DOCUMENTSINKS_H_

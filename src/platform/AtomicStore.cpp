@@ -167,11 +167,19 @@ bool PendingFile::Commit() {
   const bool closed = fs.Close(file_);
   file_ = FileHandle{};
   if (!closed || !fs.Rename(temporary_.c_str(), path_.c_str())) return Fail();
-  // Only the result is kept: a group holds every file of its folder.
+  // A group holds every file of its folder: the name of one gone is freed.
   std::string().swap(temporary_);
-  std::string().swap(path_);
   result_ = replacing_ ? StoreResult::kReplaced : StoreResult::kCreated;
   return true;
+}
+
+bool PendingFile::CommitAlone() {
+  if (!Sync() || !Commit()) return false;
+  RecordError(0);
+  if (CurrentPlatform().SyncDirectoryOf(path_.c_str())) return true;
+  result_ = StoreResult::kFailed;
+  error_ = LastError();
+  return false;
 }
 
 bool PendingFile::Fail() {
@@ -188,7 +196,6 @@ void PendingFile::Abandon() {
   file_ = FileHandle{};
   fs.DeleteFile(temporary_.c_str());
   std::string().swap(temporary_);
-  std::string().swap(path_);
 }
 
 bool StoreGroup::Create(const char* path, PendingFile* file) {
@@ -211,20 +218,15 @@ void StoreGroup::Commit() {
 
 bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
                          StoreResult* result) {
-  StoreResult ignored;
-  StoreResult& outcome = result != nullptr ? *result : ignored;
   PendingFile file;
   bool written = file.Create(path);
   for (size_t i = 0; written && i < content.size(); ++i) {
     written = file.Write(content[i].data, content[i].size);
   }
-  if (!written || !file.Finish() || !file.Sync() || !file.Commit()) {
-    outcome = file.result();
-    RecordError(file.error());
-    return false;
-  }
-  outcome = file.result();
-  return CurrentPlatform().SyncDirectoryOf(path);
+  const bool stored = written && file.Finish() && file.CommitAlone();
+  if (result != nullptr) *result = file.result();
+  if (!stored) RecordError(file.error());
+  return stored;
 }
 
 }  // namespace platform

@@ -62,6 +62,10 @@ class PendingFile {
   bool Sync();
   // Closes the temporary and renames it over `path`.
   bool Commit();
+  // Stores the file on its own: Sync, Commit, then the folder synced. True
+  // when the file is durable under its name; when only the folder sync
+  // failed, the new file stays there and the result is kFailed.
+  bool CommitAlone();
   // Closes and deletes the temporary, if it is open; never fails.
   void Abandon();
 
@@ -133,7 +137,7 @@ class StoreGroup {
 };
 
 // Stores the bytes of `content`, range after range, as the file `path`,
-// durably: a PendingFile committed on its own and its folder synced. True
+// durably: a PendingFile committed on its own (CommitAlone). True
 // only when every step succeeded; after the rename the new file stays even
 // when the folder sync fails. `*result` (when given) tells how it went;
 // when it is kFailed, LastError() then gives the error of the step that
