@@ -11,7 +11,7 @@
 # a fresh copy of the input, each started by bench/MeasuredRun.c, which
 # also reports the run's peak memory. Then it says which of these targets
 # each converter meets; a missed target does not fail the script:
-#   the client folder within 1.15 times the floor on disk, 1.5 on tmpfs;
+#   the client folder within 0.6 times the floor on disk, 1.5 on tmpfs;
 #   a damaged file of 16 MB of any kind converted within 2 times the
 #   floor, in at most 17 times the time of 1 MB, with a peak memory of at
 #   most 12 bytes per byte of the file;
@@ -234,7 +234,7 @@ for label in "${labels[@]}"; do
   done
 
   echo "Targets:"
-  target "client folder on disk within 1.15x of the floor" "$(at_most "${ratio_of[folder-disk]}" 1.15)" "${ratio_of[folder-disk]}"
+  target "client folder on disk within 0.6x of the floor" "$(at_most "${ratio_of[folder-disk]}" 0.6)" "${ratio_of[folder-disk]}"
   if [ -n "$shm" ]; then
     target "client folder on tmpfs within 1.5x of the floor" "$(at_most "${ratio_of[folder-tmpfs]}" 1.5)" "${ratio_of[folder-tmpfs]}"
   fi

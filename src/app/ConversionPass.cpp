@@ -82,13 +82,14 @@ bool PresetFolderExists() {
   return kind == platform::TargetKind::kOther || kind == platform::TargetKind::kLink;
 }
 
-// A legacy file of the current directory whose document was stored there,
-// waiting for the folder sync that makes the document durable: only then
-// may the legacy file go.
+// A legacy file of the current directory whose document joined the
+// folder's store group, waiting for the group's commit and then the folder
+// sync that makes the document durable: only then may the legacy file go.
 struct ConvertedFile {
   const char* legacyName = nullptr;
   platform::FileIdentity readFile;  // the legacy file as it was read
   std::string documentName;
+  size_t stored = 0;           // its document's file in the group
   bool replacedOlder = false;  // its document replaced an older one
 };
 
@@ -105,36 +106,72 @@ KeptReason NotStoredReason(platform::StoreResult result) {
   }
 }
 
-// Converts the legacy file `legacyName` of the current directory, the
-// folder `folder` (see FileOutcome), with `converter`, storing its document
-// without syncing the folder, and records it in `*converted` for the
-// delete. True, with `*converted` describing the file, when the converter
-// read the file and stored its document; otherwise the file stays, and
-// its outcome, with the error of the call that failed, goes to `observer`.
-// A missing file is no outcome, but a name the folder's listing gave
-// (`listed`) that then is missing was there a moment ago, and is reported
-// as unreadable, never passed over without a word. Whatever the converter
-// lets out, memory running out included, fails this file alone. Never
-// throws.
-bool ConvertLegacyFile(LegacyFileConverter converter, const char* folder, const char* legacyName,
-                       bool listed, ConvertedFile* converted, PassObserver& observer) {
+// Reports to `observer` that the legacy file `legacyName`, read, stays in
+// the folder `folder` because its document `documentName` was not stored,
+// as `result` says, with the error `error` of the step that failed.
+void ReportNotStored(const char* folder, const char* legacyName, const char* documentName,
+                     platform::StoreResult result, int error, PassObserver& observer) {
+  FileOutcome kept;
+  kept.folder = folder;
+  kept.name = legacyName;
+  kept.read = LegacyReadOutcome::kRead;
+  kept.why = NotStoredReason(result);
+  kept.document = documentName;
+  kept.error = kept.why == KeptReason::kNotStored ? error : 0;
+  observer.FileSettled(kept);
+}
+
+// One try of `converter` on `legacyName`; see ConvertLegacyFile.
+struct Conversion {
   LegacyRead read;
-  read.outcome = LegacyReadOutcome::kOutOfMemory;  // unless the converter gets to read
   platform::StoreResult result = platform::StoreResult::kFailed;
-  bool stored = false;
-  platform::RecordError(0);
-  try {
-    stored = converter(legacyName, &read, &converted->documentName, &result);
-  } catch (...) {
-    // The legacy file stays; the next file is converted all the same.
+  bool joined = false;
+  int storeError = 0;
+
+  void Run(LegacyFileConverter converter, const char* legacyName, platform::StoreGroup* group,
+           std::string* documentName) {
+    read.outcome = LegacyReadOutcome::kOutOfMemory;  // unless the converter gets to read
+    platform::RecordError(0);
+    try {
+      joined = converter(legacyName, &read, documentName, group, &result);
+    } catch (...) {
+      // The legacy file stays; the next file is converted all the same.
+    }
+    // Taken at once: the error of the store's failing step, before any
+    // other call records its own.
+    storeError = platform::LastError();
   }
-  // Taken at once: the error of the store's failing step, before any other
-  // call records its own.
-  const int storeError = platform::LastError();
-  if (stored) {
+};
+
+// Converts the legacy file `legacyName` of the current directory, the
+// folder `folder` (see FileOutcome), with `converter`, its document joining
+// `group`. True, with `*converted` describing the file, when the converter
+// read the file and its document joined the group; otherwise the file
+// stays, and its outcome, with the error of the call that failed, goes to
+// `observer`. A file that could not be opened for want of descriptors
+// while the group holds open files is converted once more after the group
+// committed. A missing file is no outcome, but a name the folder's listing
+// gave (`listed`) that then is missing was there a moment ago, and is
+// reported as unreadable, never passed over without a word. Whatever the
+// converter lets out, memory running out included, fails this file alone.
+// Never throws.
+bool ConvertLegacyFile(LegacyFileConverter converter, const char* folder, const char* legacyName,
+                       bool listed, platform::StoreGroup* group, ConvertedFile* converted,
+                       PassObserver& observer) {
+  *converted = ConvertedFile();  // a slot a file that stayed may have used
+  Conversion conversion;
+  converted->stored = group->size();
+  conversion.Run(converter, legacyName, group, &converted->documentName);
+  if (!conversion.joined && conversion.read.outcome == LegacyReadOutcome::kUnreadable &&
+      platform::IsOutOfDescriptors(conversion.read.error) && group->openFiles() > 0) {
+    group->Commit();
+    conversion = Conversion();
+    conversion.Run(converter, legacyName, group, &converted->documentName);
+  }
+  LegacyRead& read = conversion.read;
+  if (conversion.joined) {
     converted->legacyName = legacyName;
     converted->readFile = read.identity;
-    converted->replacedOlder = result == platform::StoreResult::kReplaced;
     return true;
   }
   if (listed && read.outcome == LegacyReadOutcome::kMissing) {
@@ -146,17 +183,16 @@ bool ConvertLegacyFile(LegacyFileConverter converter, const char* folder, const 
     read.outcome = LegacyReadOutcome::kOutOfMemory;
   }
   if (read.outcome == LegacyReadOutcome::kMissing) return false;
+  if (read.outcome == LegacyReadOutcome::kRead) {
+    ReportNotStored(folder, legacyName, converted->documentName.c_str(), conversion.result,
+                    conversion.storeError, observer);
+    return false;
+  }
   FileOutcome kept;
   kept.folder = folder;
   kept.name = legacyName;
   kept.read = read.outcome;
-  if (read.outcome == LegacyReadOutcome::kRead) {
-    kept.why = NotStoredReason(result);
-    kept.document = converted->documentName.c_str();
-    kept.error = kept.why == KeptReason::kNotStored ? storeError : 0;
-  } else {
-    kept.error = read.outcome == LegacyReadOutcome::kUnreadable ? read.error : 0;
-  }
+  kept.error = read.outcome == LegacyReadOutcome::kUnreadable ? read.error : 0;
   observer.FileSettled(kept);
   return false;
 }
@@ -210,6 +246,41 @@ void DeleteConvertedLegacyFiles(const ConvertedFile* converted, size_t count, co
   if (deleted) fs.SyncDirectoryOf(folderEntry);
 }
 
+// Converts the `count` legacy files of the current directory that
+// `nameAt(0)` to `nameAt(count - 1)` name, the folder `folder` (see
+// FileOutcome), with `converter` (`listed`: see ConvertLegacyFile), their
+// documents stored in one group; once it committed, deletes the legacy
+// files of the documents it stored (see DeleteConvertedLegacyFiles) and
+// reports those it failed to store to `observer`. `converted` must have
+// room for `count` files, so that recording one never throws. Never throws.
+template <typename NameAt>
+void ConvertFolder(LegacyFileConverter converter, const char* folder, size_t count, NameAt nameAt,
+                   bool listed, ConvertedFile* converted, PassObserver& observer) {
+  platform::StoreGroup group;
+  size_t joined = 0;  // converted[0, joined) are the files whose documents joined the group
+  for (size_t i = 0; i < count; ++i) {
+    if (ConvertLegacyFile(converter, folder, nameAt(i), listed, &group, &converted[joined],
+                          observer)) {
+      ++joined;
+    }
+  }
+  group.Commit();
+  size_t stored = 0;  // converted[0, stored) are the files whose documents were stored
+  for (size_t i = 0; i < joined; ++i) {
+    ConvertedFile& file = converted[i];
+    const platform::PendingFile& document = group.file(file.stored);
+    if (document.result() == platform::StoreResult::kFailed) {
+      ReportNotStored(folder, file.legacyName, file.documentName.c_str(), document.result(),
+                      document.error(), observer);
+      continue;
+    }
+    file.replacedOlder = document.result() == platform::StoreResult::kReplaced;
+    if (i != stored) converted[stored] = std::move(file);
+    ++stored;
+  }
+  DeleteConvertedLegacyFiles(converted, stored, folder, observer);
+}
+
 }  // namespace
 
 std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
@@ -243,9 +314,9 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
   RecoverFolder("", observer);
   ConvertedFile client;
-  if (ConvertLegacyFile(converters.clientConfig, "", kClientConfigFile, false, &client, observer)) {
-    DeleteConvertedLegacyFiles(&client, 1, "", observer);
-  }
+  ConvertFolder(
+      converters.clientConfig, "", 1, [](size_t) { return kClientConfigFile; }, false, &client,
+      observer);
 
   platform::RecordError(0);
   const platform::CurrentDirGuard presetFolder(kPresetFolder);
@@ -258,16 +329,10 @@ void RunConversionPass(const ConverterKinds& converters, PassObserver& observer)
   }
   RecoverFolder(kPresetFolder, observer);
   const std::vector<std::string> presets = ListLegacyPresets(observer);
-  std::vector<ConvertedFile> converted;
-  converted.reserve(presets.size());  // so that recording a converted preset never throws
-  for (const std::string& name : presets) {
-    ConvertedFile preset;
-    if (ConvertLegacyFile(converters.preset, kPresetFolder, name.c_str(), true, &preset,
-                          observer)) {
-      converted.push_back(std::move(preset));
-    }
-  }
-  DeleteConvertedLegacyFiles(converted.data(), converted.size(), kPresetFolder, observer);
+  std::vector<ConvertedFile> converted(presets.size());
+  ConvertFolder(
+      converters.preset, kPresetFolder, presets.size(),
+      [&presets](size_t i) { return presets[i].c_str(); }, true, converted.data(), observer);
 }
 
 void RunConversionPass(const ConverterKinds& converters) {

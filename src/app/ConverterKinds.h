@@ -10,14 +10,16 @@
 // Converts the legacy file `legacyName` of the current directory with a
 // fresh model of its kind, released before it returns: reads the file,
 // saying how in `*read`; once it was read, sets `*documentName` to the name
-// of its document (see DocumentName) and stores the document there without
-// syncing the folder (FolderSync::kByCaller), saying how in `*stored`. True
-// when the document was stored; when storing failed, platform::LastError()
-// gives the error of the step that failed, as StoreFileAtomically left it.
-// May throw whatever the model lets out (std::bad_alloc when memory runs
-// out for the model itself); the pass then keeps the file.
+// of its document (see DocumentName) and writes the document into a file
+// that joins `group`, to be synced and renamed when the group commits (the
+// caller commits it and syncs the folder). True when the file joined; when
+// it did not, `*stored` says why and platform::LastError() gives the error
+// of the step that failed. May throw whatever the model lets out
+// (std::bad_alloc when memory runs out for the model itself); the pass then
+// keeps the file.
 using LegacyFileConverter = bool (*)(const char* legacyName, LegacyRead* read,
-                                     std::string* documentName, platform::StoreResult* stored);
+                                     std::string* documentName, platform::StoreGroup* group,
+                                     platform::StoreResult* stored);
 
 // The converter of each kind of legacy file the conversion pass converts.
 struct ConverterKinds {
@@ -29,13 +31,13 @@ struct ConverterKinds {
 // converter contract (see ConverterContract.h).
 template <typename Model>
 bool ConvertWithModel(const char* legacyName, LegacyRead* read, std::string* documentName,
-                      platform::StoreResult* stored) {
+                      platform::StoreGroup* group, platform::StoreResult* stored) {
   Model model;
   if (!model.LoadLegacy(legacyName, read)) return false;
   // Named before the document is stored, so that no failure comes between
   // its rename and the pass's record of it.
   *documentName = DocumentName(legacyName);
-  return model.SaveXml(legacyName, platform::FolderSync::kByCaller, stored);
+  return model.SaveXml(legacyName, group, stored);
 }
 
 // The converters the product runs: ClientConfig for the client

@@ -46,14 +46,16 @@ class ClientConfig {
 
   // Stores the document for `legacyName` (null: "jarvui.cfg") under its name
   // with ".xcf" in place of every ".cfg", written while configdir is the
-  // current directory (when it can be entered). True only when the whole
-  // document is durably stored; with FolderSync::kByCaller the folder is not
-  // synced, and the document is durable only once the caller synced it.
-  // False for a name without ".cfg" (nothing is written) and for any error.
-  // Clears modified once the document is built. `*stored` (when given) tells
-  // how storing went, once it was tried. Never throws.
-  bool SaveXml(const char* legacyName,
-               platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+  // current directory (when it can be entered; see StoreDocument). Without
+  // a `group`, true only when the whole document is durably stored; with
+  // one, its file joins the group, which SaveXml then commits, so that the
+  // file is closed before configdir is left: true when it joined, and the
+  // group's result for it says whether it was stored; the caller syncs the
+  // folder. False for a name without ".cfg" (nothing is written) and for
+  // any error. Clears modified once the document is stored or joined.
+  // `*stored` (when given) tells how storing went, once it was tried. Never
+  // throws.
+  bool SaveXml(const char* legacyName, platform::StoreGroup* group = nullptr,
                platform::StoreResult* stored = nullptr);
 
   // Sets `*document` to the bytes SaveXml stores for the model as it is now,

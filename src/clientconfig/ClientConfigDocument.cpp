@@ -2,10 +2,9 @@
 // "JarvPlayerClientConfig" holding ui, flags, convertchars, misc, search,
 // timer, one element per recent playlist, recent file, equalizer and reverb
 // preset, the five plug-in elements and infodump, in this order.
-#include "clientconfig/ClientConfig.h"
-
 #include <new>
 
+#include "clientconfig/ClientConfig.h"
 #include "contract/ConverterContract.h"
 #include "contract/LegacyFileNames.h"
 #include "contract/OutputName.h"
@@ -228,10 +227,11 @@ bool ClientConfig::BuildXml(std::string* document) const {
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
-bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync,
+bool ClientConfig::SaveXml(const char* legacyName, platform::StoreGroup* group,
                            platform::StoreResult* stored) {
   try {
-    // Held until the document is stored, so that it lands in configdir. A
+    // Held until the document is stored and closed (the group committed),
+    // so that it lands in configdir. A
     // change that fails (an empty configdir, as in every conversion) leaves
     // the current directory as it was and is no failure of the store: its
     // error is not the store's to report.
@@ -242,10 +242,12 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::FolderSync folderSy
     if (!MakeOutputName(legacyName != nullptr ? legacyName : kClientConfigFile, &outputName)) {
       return false;
     }
-    GatheredDocument document;
-    WriteDocument([this](XmlWriter* writer) { AddDocument(writer); }, &document);
+    const bool saved = StoreDocument([this](XmlWriter* writer) { AddDocument(writer); },
+                                     outputName.GetText(), group, stored);
+    if (!saved) return false;
     modified = 0;
-    return document.Store(outputName.GetText(), folderSync, stored);
+    if (group != nullptr) group->Commit();
+    return true;
   } catch (const std::bad_alloc&) {
     platform::RecordError(platform::OutOfMemoryError());
     return false;

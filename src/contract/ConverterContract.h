@@ -13,14 +13,21 @@
 //                                                      // false when it changed while
 //                                                      // read (kChangedWhileRead)
 //   bool SaveXml(const char* legacyName,               // store its XML replacement,
-//                platform::FolderSync folderSync,      // syncing its folder or not,
+//                platform::StoreGroup* group,          // in a group or alone,
 //                platform::StoreResult* stored);       // and say how that went
 //   bool BuildXml(std::string* document);              // the same bytes, in memory
-// none of which lets an exception out. SaveXml syncs the folder unless told
-// FolderSync::kByCaller; the run tells it so, stores every document of a
-// folder, syncs the folder once, and only then deletes each legacy file
-// whose LoadLegacy and SaveXml both returned true, and only while its name
-// still refers to the file that was read.
+// none of which lets an exception out. SaveXml stores through StoreDocument:
+// without a group the document is durable under its name on return; with
+// one, its temporary, written in full, joins the group and is synced and
+// renamed when the group commits (a converter whose document must be closed
+// before SaveXml returns commits the group itself). The run stores every
+// document of a folder in one group, commits it, syncs the folder once, and
+// only then deletes each legacy file whose LoadLegacy returned true and
+// whose document the commit stored, and only while its name still refers
+// to the file that was read. Durability rests on each file's own sync: the
+// writeback the group starts first only lets the system write the files
+// back together, and where the system cannot start it (Windows, a Linux
+// file system without it) each sync does the whole work.
 
 // Begins every converted document: the two comments, then the root element
 // `rootName` with its first attribute, configversion "1.00".
@@ -53,6 +60,18 @@ bool BuildDocumentBytes(AddDocument addDocument, std::string* document) {
   } catch (...) {
     return false;
   }
+}
+
+// Stores the document that `addDocument` builds (see WriteDocument) as the
+// file `path`, its bytes written straight into the file as they are made,
+// in `group` or alone (see StoredDocument::Store for the result). Throws
+// what the writer throws, leaving no temporary.
+template <typename AddDocument>
+bool StoreDocument(AddDocument addDocument, const char* path, platform::StoreGroup* group,
+                   platform::StoreResult* stored) {
+  StoredDocument document(group);
+  if (document.Create(path)) WriteDocument(addDocument, &document);
+  return document.Store(stored);
 }
 
 #endif  // CFG2XCF_CONTRACT_CONVERTERCONTRACT_H_

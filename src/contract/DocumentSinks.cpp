@@ -1,9 +1,23 @@
 #include "contract/DocumentSinks.h"
 
-bool GatheredDocument::Store(const char* path, platform::FolderSync folderSync,
-                             platform::StoreResult* result) const {
-  std::vector<platform::ByteRange> content;
-  content.reserve(pieces_.size());
-  for (const std::string& piece : pieces_) content.push_back({piece.data(), piece.size()});
-  return platform::StoreFileAtomically(path, content, folderSync, result);
+#include "platform/Platform.h"
+
+bool StoredDocument::Create(const char* path) {
+  return group_ != nullptr ? group_->Create(path, &file_) : file_.Create(path);
+}
+
+void StoredDocument::Write(const char* bytes, size_t size) {
+  if (file_.IsOpen()) file_.Write(bytes, size);
+}
+
+bool StoredDocument::Store(platform::StoreResult* stored) {
+  bool done = file_.IsOpen() && file_.Finish();
+  if (done && group_ != nullptr) {
+    group_->Join(&file_);
+    return true;
+  }
+  done = done && file_.CommitAlone();
+  if (stored != nullptr) *stored = file_.result();
+  if (!done) platform::RecordError(file_.error());
+  return done;
 }

@@ -3,13 +3,12 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "platform/AtomicStore.h"
 #include "xml/DocumentSink.h"
 
-// Where the converters' documents go: into a string in memory, or gathered
-// for storing as a file. Write throws std::bad_alloc when memory runs out.
+// Where the converters' documents go: into a string in memory, or straight
+// into a file being stored. Write throws std::bad_alloc when memory runs out.
 
 // Appends every byte handed over to a string the caller owns.
 class StringSink : public DocumentSink {
@@ -22,20 +21,38 @@ class StringSink : public DocumentSink {
   std::string* out_;
 };
 
-// Keeps the bytes handed over as they came, piece by piece, for storing as
-// one file: a large document's pieces, a segment of the writer each, are
-// copied once, one at a time, and no allocation needs room for all of it.
-class GatheredDocument : public DocumentSink {
+// Writes every byte handed over straight into a file being stored as
+// `path` (see platform::PendingFile), which joins a StoreGroup or is stored
+// alone:
+//   StoredDocument document(group);
+//   if (document.Create(path)) WriteDocument(addDocument, &document);
+//   return document.Store(stored);
+// A document dropped before it was stored leaves no temporary.
+class StoredDocument : public DocumentSink {
  public:
-  void Write(const char* bytes, size_t size) override { pieces_.emplace_back(bytes, size); }
+  // `group`, when given, must outlive the document; without one the
+  // document is stored alone and durably.
+  explicit StoredDocument(platform::StoreGroup* group) : group_(group) {}
 
-  // Stores every byte gathered, in order, as the file `path` (see
-  // platform::StoreFileAtomically, which gives the result and the errors).
-  bool Store(const char* path, platform::FolderSync folderSync,
-             platform::StoreResult* result) const;
+  // Begins the file `path` (see platform::StoreGroup::Create and
+  // platform::PendingFile::Create). Throws std::bad_alloc.
+  bool Create(const char* path);
+  // Writes the bytes into the file; after a write that failed, the rest
+  // are dropped, and Store fails.
+  void Write(const char* bytes, size_t size) override;
+  // Ends the document. With a group the file, every byte written, joins
+  // it: true then says it joined, and the group's commit syncs and renames
+  // it, its caller syncing the folder. Without one the file is stored on
+  // its own (see platform::PendingFile::CommitAlone): true when it is
+  // durable. Otherwise false, with `*stored` (when given) saying why and
+  // platform::LastError() the error of the step that failed; a joined
+  // file's result is the group's after its commit. Throws std::bad_alloc,
+  // leaving the file to be abandoned.
+  bool Store(platform::StoreResult* stored);
 
  private:
-  std::vector<std::string> pieces_;  // in document order
+  platform::StoreGroup* group_;
+  platform::PendingFile file_;
 };
 
 #endif  // CFG2XCF_CONTRACT_DOCUMENTSINKS_H_

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -46,27 +47,6 @@ std::string TemporaryName(const std::string& path, uint32_t number) {
          kTemporarySuffix;
 }
 
-// Writes all `size` bytes, repeating after short and interrupted writes.
-bool WriteAll(Platform& fs, FileHandle file, const char* data, size_t size) {
-  while (size > 0) {
-    size_t done = 0;
-    const IoStatus status =
-        RepeatWhileInterrupted([&] { return fs.Write(file, data, size, &done); });
-    if (status != IoStatus::kOk || done == 0 || done > size) return false;
-    data += done;
-    size -= done;
-  }
-  return true;
-}
-
-// Writes the ranges in order; false at the first that cannot be written.
-bool WriteRanges(Platform& fs, FileHandle file, const std::vector<ByteRange>& content) {
-  for (const ByteRange& range : content) {
-    if (!WriteAll(fs, file, range.data, range.size)) return false;
-  }
-  return true;
-}
-
 // Names a store tries for its temporary. Random names are seldom taken, so
 // this many taken in a row means that every name is reported taken (a file
 // system that answers so, a folder full of them): the store then fails
@@ -102,41 +82,151 @@ bool IsTemporaryName(const std::string& name) {
   return true;
 }
 
-bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
-                         FolderSync folderSync, StoreResult* result) {
-  StoreResult ignored;
-  StoreResult& outcome = result != nullptr ? *result : ignored;
-  Platform& fs = CurrentPlatform();
-  FileAttributes attributes;
-  const TargetKind target = fs.InspectTarget(path, &attributes);
-  if (target == TargetKind::kUnwritable || target == TargetKind::kOther) {
-    outcome = target == TargetKind::kOther ? StoreResult::kTargetNotAFile
-                                           : StoreResult::kTargetReadOnly;
-    return false;
-  }
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      attributes_(other.attributes_),
+      replacing_(other.replacing_),
+      file_(other.file_),
+      result_(other.result_),
+      error_(other.error_) {
+  other.temporary_.clear();
+  other.file_ = FileHandle{};
+}
 
-  std::string temporary;
-  outcome = StoreResult::kFailed;
-  // From here the first call to fail records its error, and nothing after
-  // it may replace that.
-  RecordError(0);
-  const FileHandle file = CreateTemporary(fs, path, attributes, &temporary);
-  if (!file.IsOpen()) return false;
-  RecordError(0);  // a name found taken on the way is no error of this store
-  const bool written =
-      WriteRanges(fs, file, content) && fs.RestoreMode(file, attributes) && fs.Sync(file);
-  int error = LastError();
-  const bool closed = fs.Close(file);
-  if (written && !closed) error = LastError();
-  if (!written || !closed || !fs.Rename(temporary.c_str(), path)) {
-    if (written && closed) error = LastError();
-    fs.DeleteFile(temporary.c_str());
-    RecordError(error);
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    path_ = std::move(other.path_);
+    temporary_ = std::move(other.temporary_);
+    attributes_ = other.attributes_;
+    replacing_ = other.replacing_;
+    file_ = other.file_;
+    result_ = other.result_;
+    error_ = other.error_;
+    other.temporary_.clear();
+    other.file_ = FileHandle{};
+  }
+  return *this;
+}
+
+bool PendingFile::Create(const char* path) {
+  Abandon();
+  Platform& fs = CurrentPlatform();
+  path_ = path;
+  attributes_ = FileAttributes();
+  error_ = 0;
+  const TargetKind target = fs.InspectTarget(path, &attributes_);
+  if (target == TargetKind::kUnwritable || target == TargetKind::kOther) {
+    result_ =
+        target == TargetKind::kOther ? StoreResult::kTargetNotAFile : StoreResult::kTargetReadOnly;
     return false;
   }
-  if (folderSync == FolderSync::kAfterRename && !fs.SyncDirectoryOf(path)) return false;
-  outcome = target == TargetKind::kMissing ? StoreResult::kCreated : StoreResult::kReplaced;
+  replacing_ = target != TargetKind::kMissing;
+  result_ = StoreResult::kFailed;
+  RecordError(0);
+  file_ = CreateTemporary(fs, path, attributes_, &temporary_);
+  if (!file_.IsOpen()) {
+    error_ = LastError();
+    temporary_.clear();  // never created: the name may be another's
+    return false;
+  }
+  RecordError(0);  // a name found taken on the way is no error of this store
   return true;
+}
+
+bool PendingFile::Write(const char* data, size_t size) {
+  Platform& fs = CurrentPlatform();
+  while (size > 0) {
+    size_t done = 0;
+    RecordError(0);
+    const IoStatus status =
+        RepeatWhileInterrupted([&] { return fs.Write(file_, data, size, &done); });
+    if (status != IoStatus::kOk || done == 0 || done > size) return Fail();
+    data += done;
+    size -= done;
+  }
+  return true;
+}
+
+bool PendingFile::Finish() {
+  RecordError(0);
+  return CurrentPlatform().RestoreMode(file_, attributes_) || Fail();
+}
+
+void PendingFile::StartSync() { CurrentPlatform().StartSync(file_); }
+
+bool PendingFile::Sync() {
+  RecordError(0);
+  return CurrentPlatform().Sync(file_) || Fail();
+}
+
+bool PendingFile::Commit() {
+  Platform& fs = CurrentPlatform();
+  RecordError(0);
+  const bool closed = fs.Close(file_);
+  file_ = FileHandle{};
+  if (!closed || !fs.Rename(temporary_.c_str(), path_.c_str())) return Fail();
+  // A group holds every file of its folder: the name of one gone is freed.
+  std::string().swap(temporary_);
+  result_ = replacing_ ? StoreResult::kReplaced : StoreResult::kCreated;
+  return true;
+}
+
+bool PendingFile::CommitAlone() {
+  if (!Sync() || !Commit()) return false;
+  RecordError(0);
+  if (CurrentPlatform().SyncDirectoryOf(path_.c_str())) return true;
+  result_ = StoreResult::kFailed;
+  error_ = LastError();
+  return false;
+}
+
+bool PendingFile::Fail() {
+  error_ = LastError();
+  Abandon();
+  RecordError(error_);
+  return false;
+}
+
+void PendingFile::Abandon() {
+  if (temporary_.empty()) return;
+  Platform& fs = CurrentPlatform();
+  if (file_.IsOpen()) fs.Close(file_);
+  file_ = FileHandle{};
+  fs.DeleteFile(temporary_.c_str());
+  std::string().swap(temporary_);
+}
+
+bool StoreGroup::Create(const char* path, PendingFile* file) {
+  if (files_.size() - firstOpen_ >= kMaxOpenFiles) Commit();
+  if (file->Create(path)) return true;
+  if (files_.size() == firstOpen_ || !IsOutOfDescriptors(file->error())) return false;
+  Commit();
+  return file->Create(path);
+}
+
+void StoreGroup::Join(PendingFile* file) { files_.push_back(std::move(*file)); }
+
+void StoreGroup::Commit() {
+  for (size_t i = firstOpen_; i < files_.size(); ++i) files_[i].StartSync();
+  for (size_t i = firstOpen_; i < files_.size(); ++i) {
+    if (files_[i].Sync()) files_[i].Commit();
+  }
+  firstOpen_ = files_.size();
+}
+
+bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
+                         StoreResult* result) {
+  PendingFile file;
+  bool written = file.Create(path);
+  for (size_t i = 0; written && i < content.size(); ++i) {
+    written = file.Write(content[i].data, content[i].size);
+  }
+  const bool stored = written && file.Finish() && file.CommitAlone();
+  if (result != nullptr) *result = file.result();
+  if (!stored) RecordError(file.error());
+  return stored;
 }
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace platform {
 
-// How StoreFileAtomically went, for a caller that reports it.
+// How storing a file went, for a caller that reports it.
 enum class StoreResult {
   kCreated,         // stored where no file was
   kReplaced,        // stored over an older file or link
@@ -16,44 +18,134 @@ enum class StoreResult {
   kFailed,          // creating, writing, syncing or renaming failed
 };
 
-// Who makes a stored file's name durable by syncing its folder after the
-// rename. Until that sync a power cut may undo the rename: the name then
-// holds what it held before.
-enum class FolderSync {
-  kAfterRename,  // the store itself, right after its rename
-  kByCaller,     // the caller, once for every file it stored in the folder
-                 // (SyncDirectoryOf with the path of any of them)
-};
-
 // `size` bytes at `data`, which the caller keeps while they are in use.
 struct ByteRange {
   const char* data;
   size_t size;
 };
 
+// One file being stored atomically as `path`: its bytes go to a new
+// temporary beside `path`, which is synced, closed and renamed over `path`
+// only once all of them are written and durable. In order:
+//   Create (the target inspected, the temporary created), Write..., Finish
+//   (the mode restored), StartSync, Sync, Commit (closed and renamed);
+// any step that fails abandons the file (its temporary closed and deleted),
+// and so does the destructor of a file not committed. A failure leaves
+// `path` as it was. An existing file the process could not open for
+// writing, a directory or another special file at `path` is never
+// replaced; an existing file passes its permissions (and, where allowed,
+// its owner) to the new one; a symbolic link at `path` is replaced, not
+// followed. The name is durable only once the caller synced the folder
+// (SyncDirectoryOf with `path`): until then a power cut may undo the
+// rename. Nothing here throws but Create, and that only std::bad_alloc
+// (leaving no temporary).
+class PendingFile {
+ public:
+  PendingFile() = default;
+  ~PendingFile() { Abandon(); }
+  PendingFile(PendingFile&& other) noexcept;
+  PendingFile& operator=(PendingFile&& other) noexcept;
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Inspects `path` and creates the temporary. False when the target is
+  // refused or the temporary cannot be created.
+  bool Create(const char* path);
+  // Writes all `size` bytes, after those written before, repeating after
+  // short and interrupted writes.
+  bool Write(const char* data, size_t size);
+  // Ends the writing: gives the file the mode of the file it replaces.
+  bool Finish();
+  // Starts writing the file back to the disk (see Platform::StartSync).
+  void StartSync();
+  // Makes the bytes durable.
+  bool Sync();
+  // Closes the temporary and renames it over `path`.
+  bool Commit();
+  // Stores the file on its own: Sync, Commit, then the folder synced. True
+  // when the file is durable under its name; when only the folder sync
+  // failed, the new file stays there and the result is kFailed.
+  bool CommitAlone();
+  // Closes and deletes the temporary, if it is open; never fails.
+  void Abandon();
+
+  // Whether the temporary is open: created and not yet committed or
+  // abandoned.
+  bool IsOpen() const { return file_.IsOpen(); }
+  // How the store went so far: kFailed until Commit renamed the file.
+  StoreResult result() const { return result_; }
+  // The error of the step that failed, as LastError() gave it right then (0
+  // when none was a system error, as a write that moved no byte); kept
+  // with the file, as later calls for other files record their own.
+  int error() const { return error_; }
+
+ private:
+  // Records the step's error, abandons the file and returns false.
+  bool Fail();
+
+  std::string path_;
+  std::string temporary_;
+  FileAttributes attributes_;
+  bool replacing_ = false;  // a file or link has the name `path_`
+  FileHandle file_;
+  StoreResult result_ = StoreResult::kFailed;
+  int error_ = 0;
+};
+
+// Files stored together, so that the system writes them back at the same
+// time: each joins written in full, and the group's Commit starts the
+// writeback of every open file, then syncs each one and renames it as soon
+// as its own sync succeeded. A failure costs only the file it hit. The
+// group commits by itself before a file would make it hold more than
+// kMaxOpenFiles open temporaries, and when a temporary cannot be created for
+// want of descriptors while it holds any (then it tries once more). Files
+// abandoned by the group's destructor are those not yet committed.
+//   StoreGroup group;
+//   PendingFile file;
+//   if (group.Create("a.xcf", &file) && file.Write(...) && file.Finish()) group.Join(&file);
+//   group.Commit();  // then SyncDirectoryOf, and read group.file(0)
+class StoreGroup {
+ public:
+  // Open temporaries a group holds at most: few enough for any limit on
+  // open files a process meets in practice.
+  static constexpr size_t kMaxOpenFiles = 128;
+
+  StoreGroup() = default;
+  StoreGroup(const StoreGroup&) = delete;
+  StoreGroup& operator=(const StoreGroup&) = delete;
+
+  // Creates the temporary of `path` into `*file` (see PendingFile::Create),
+  // committing the group first as said above. Throws std::bad_alloc.
+  bool Create(const char* path, PendingFile* file);
+  // Takes `*file`, written in full and finished, to be committed with the
+  // group; it is then file(n), n the number of files that joined before
+  // it. Throws std::bad_alloc, leaving `*file` with the caller.
+  void Join(PendingFile* file);
+  // Syncs and renames every file that joined since the last commit (see
+  // above). The files' results tell how each went.
+  void Commit();
+
+  // The files that joined and wait for the next commit.
+  size_t openFiles() const { return files_.size() - firstOpen_; }
+  // The files that joined, in order, each as its commit left it.
+  size_t size() const { return files_.size(); }
+  const PendingFile& file(size_t n) const { return files_[n]; }
+
+ private:
+  std::vector<PendingFile> files_;
+  size_t firstOpen_ = 0;  // files_ before it are committed or abandoned
+};
+
 // Stores the bytes of `content`, range after range, as the file `path`,
-// atomically: each range is written as it is to a new temporary file beside
-// `path`, which is synced, closed and renamed over `path`, and then, with
-// FolderSync::kAfterRename, the folder is synced. True only
-// when every step succeeded: the name is durable, or with
-// FolderSync::kByCaller renamed and durable once the caller synced the
-// folder. A failure before the rename leaves `path` as it was and removes the
-// temporary; after the rename the new file stays even when the folder sync
-// fails.
-//
-// An existing file the process could not open for writing, a directory or
-// another special file at `path` is never replaced; an existing file passes
-// its permissions (and, where allowed, its owner) to the new one; a symbolic
-// link at `path` is replaced, not followed.
-// `*result` (when given) tells how it went; when it is kFailed,
-// LastError() then gives the error of the step that failed (0 when none
-// was a system error, as a write that moved no byte). Throws std::bad_alloc when
-// memory runs out, leaving no temporary.
+// durably: a PendingFile committed on its own (CommitAlone). True
+// only when every step succeeded; after the rename the new file stays even
+// when the folder sync fails. `*result` (when given) tells how it went;
+// when it is kFailed, LastError() then gives the error of the step that
+// failed. Throws std::bad_alloc when memory runs out, leaving no temporary.
 bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
-                         FolderSync folderSync = FolderSync::kAfterRename,
                          StoreResult* result = nullptr);
 
-// Whether `name` is a bare name StoreFileAtomically gives its temporaries:
+// Whether `name` is a bare name PendingFile gives its temporaries:
 // ".cfg2xcf-", one or more decimal digits, ".tmp", nothing else. An
 // interrupted run's are deleted by RecoverInterruptedRun.
 bool IsTemporaryName(const std::string& name);

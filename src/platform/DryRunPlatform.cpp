@@ -126,6 +126,10 @@ bool DryRunPlatform::RestoreMode(FileHandle file, const FileAttributes& attribut
   return IsPretended(file) || target().RestoreMode(file, attributes);
 }
 
+void DryRunPlatform::StartSync(FileHandle file) {
+  if (!IsPretended(file)) target().StartSync(file);
+}
+
 bool DryRunPlatform::Sync(FileHandle file) { return IsPretended(file) || target().Sync(file); }
 
 bool DryRunPlatform::Close(FileHandle file) {

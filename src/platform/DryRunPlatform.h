@@ -46,6 +46,7 @@ class DryRunPlatform final : public ForwardingPlatform {
                              bool* exists) override;
   IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override;
   bool RestoreMode(FileHandle file, const FileAttributes& attributes) override;
+  void StartSync(FileHandle file) override;
   bool Sync(FileHandle file) override;
   bool Close(FileHandle file) override;
   bool Rename(const char* from, const char* to) override;

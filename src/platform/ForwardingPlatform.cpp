@@ -54,6 +54,8 @@ bool ForwardingPlatform::RestoreMode(FileHandle file, const FileAttributes& attr
   return target_.RestoreMode(file, attributes);
 }
 
+void ForwardingPlatform::StartSync(FileHandle file) { target_.StartSync(file); }
+
 bool ForwardingPlatform::Sync(FileHandle file) { return target_.Sync(file); }
 
 bool ForwardingPlatform::Close(FileHandle file) { return target_.Close(file); }

@@ -56,8 +56,7 @@ struct FileIdentity {
     return volume == other.volume && index == other.index && size == other.size &&
            modifiedSeconds == other.modifiedSeconds &&
            modifiedNanoseconds == other.modifiedNanoseconds &&
-           changedSeconds == other.changedSeconds &&
-           changedNanoseconds == other.changedNanoseconds;
+           changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
   }
 };
 
@@ -115,6 +114,9 @@ void RecordError(int code);
 // The error of a request for memory that cannot be met (ENOMEM,
 // ERROR_NOT_ENOUGH_MEMORY): what a step that ran out of memory records.
 int OutOfMemoryError();
+// Whether `code` says that the process or the system has no file
+// descriptor or handle to spare (EMFILE, ENFILE; ERROR_TOO_MANY_OPEN_FILES).
+bool IsOutOfDescriptors(int code);
 
 // The system's text for the error `code` of LastError, in English where
 // the system lets a program choose, without a trailing period or line end:
@@ -208,6 +210,12 @@ class Platform {
   // a process without the privilege clears its set-user-ID and set-group-ID
   // bits.
   virtual bool RestoreMode(FileHandle file, const FileAttributes& attributes) = 0;
+  // Starts writing the file's bytes to the disk without waiting for them,
+  // so that the writes of many files overlap; Sync, called after it, still
+  // waits and alone tells whether the bytes are durable. Nothing is
+  // reported: where the system cannot start the work (a file system or
+  // kernel without it), nothing starts, and Sync does all of it.
+  virtual void StartSync(FileHandle file) = 0;
   // Forces the file's bytes to the disk.
   virtual bool Sync(FileHandle file) = 0;
   virtual bool Close(FileHandle file) = 0;

@@ -373,6 +373,12 @@ class PosixPlatform final : public Platform {
            Succeeded(fchmod(Descriptor(file), ModeFor(Descriptor(file), attributes)));
   }
 
+  // EINVAL, ENOSYS or ESPIPE (a file system or kernel without it) means
+  // only that nothing was started: fsync does the whole work then.
+  void StartSync(FileHandle file) override {
+    sync_file_range(Descriptor(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
   bool Sync(FileHandle file) override { return Succeeded(fsync(Descriptor(file))); }
 
   // Never retried: a failed close has released the descriptor all the same.
@@ -478,8 +484,8 @@ bool WriteStandardStream(StandardStream stream, const char* data, size_t size) {
   const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   while (size > 0) {
     size_t done = 0;
-    const IoStatus status = RepeatWhileInterrupted(
-        [&] { return StatusOf(write(fd, data, size), &done); });
+    const IoStatus status =
+        RepeatWhileInterrupted([&] { return StatusOf(write(fd, data, size), &done); });
     if (status != IoStatus::kOk || done == 0) return false;
     data += done;
     size -= done;
@@ -587,6 +593,8 @@ uint64_t PhysicalMemorySize() {
 }
 
 int OutOfMemoryError() { return ENOMEM; }
+
+bool IsOutOfDescriptors(int code) { return code == EMFILE || code == ENFILE; }
 
 namespace {
 

@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/Utf16.h"
@@ -245,6 +248,50 @@ bool IsDotEntry(const wchar_t* name) {
   return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0;
 }
 
+// A flush of one file (FlushFileBuffers) run on the system thread pool, so
+// that the flushes of many files overlap: Submit starts it, Wait waits for
+// it and gives its result; the destructor waits for one still running.
+class BackgroundFlush {
+ public:
+  explicit BackgroundFlush(HANDLE file) : file_(file) {}
+  ~BackgroundFlush() {
+    if (work_ == nullptr) return;
+    WaitForThreadpoolWorkCallbacks(work_, FALSE);
+    CloseThreadpoolWork(work_);
+  }
+  BackgroundFlush(const BackgroundFlush&) = delete;
+  BackgroundFlush& operator=(const BackgroundFlush&) = delete;
+
+  // False when the pool takes no work: nothing was started.
+  bool Submit() {
+    work_ = CreateThreadpoolWork(&Run, this, nullptr);
+    if (work_ == nullptr) return false;
+    SubmitThreadpoolWork(work_);
+    return true;
+  }
+
+  // Waits for the flush: true when it succeeded; otherwise its error is
+  // recorded as this thread's last error.
+  bool Wait() {
+    WaitForThreadpoolWorkCallbacks(work_, FALSE);
+    if (flushed_ == 0) RecordError(static_cast<int>(error_));
+    return flushed_ != 0;
+  }
+
+ private:
+  static VOID CALLBACK Run(PTP_CALLBACK_INSTANCE, PVOID context, PTP_WORK) {
+    BackgroundFlush* flush = static_cast<BackgroundFlush*>(context);
+    flush->flushed_ = FlushFileBuffers(flush->file_);
+    flush->error_ = flush->flushed_ != 0 ? 0 : GetLastError();
+  }
+
+  HANDLE file_;
+  PTP_WORK work_ = nullptr;
+  // Written by the pool's thread, read after Wait.
+  BOOL flushed_ = FALSE;
+  DWORD error_ = 0;
+};
+
 class WindowsPlatform final : public Platform {
  public:
   bool GetCurrentDir(char* buffer, uint32_t size) override {
@@ -472,9 +519,31 @@ class WindowsPlatform final : public Platform {
   // Writing changes no attribute the file was created with.
   bool RestoreMode(FileHandle, const FileAttributes&) override { return true; }
 
-  bool Sync(FileHandle file) override { return Succeeded(FlushFileBuffers(Win32Handle(file))); }
+  // Windows has no call that starts a flush without waiting for it, so the
+  // flush itself runs on the thread pool; Sync waits for it. Where it
+  // cannot be started (no memory, the pool takes no work), Sync flushes.
+  void StartSync(FileHandle file) override {
+    try {
+      std::unique_ptr<BackgroundFlush> flush(new BackgroundFlush(Win32Handle(file)));
+      if (flush->Submit()) flushes_[file.value] = std::move(flush);
+    } catch (const std::bad_alloc&) {
+      // Nothing started.
+    }
+  }
 
-  bool Close(FileHandle file) override { return Succeeded(CloseHandle(Win32Handle(file))); }
+  bool Sync(FileHandle file) override {
+    const auto started = flushes_.find(file.value);
+    if (started == flushes_.end()) return Succeeded(FlushFileBuffers(Win32Handle(file)));
+    const bool flushed = started->second->Wait();
+    flushes_.erase(started);
+    return flushed;
+  }
+
+  // A flush still running is waited for before the handle goes.
+  bool Close(FileHandle file) override {
+    flushes_.erase(file.value);
+    return Succeeded(CloseHandle(Win32Handle(file)));
+  }
 
   // Replaces a file or link at `to` (never a directory), and returns only
   // once the move is on the disk. ReplaceFileW is no use here: it fails when
@@ -494,6 +563,11 @@ class WindowsPlatform final : public Platform {
   // on the disk. A delete reaches the disk with the file system's next
   // commit of its records.
   bool SyncDirectoryOf(const char*) override { return true; }
+
+ private:
+  // The flushes StartSync started and no Sync or Close has waited for yet,
+  // by handle. Used on the calling thread alone.
+  std::map<intptr_t, std::unique_ptr<BackgroundFlush>> flushes_;
 };
 
 }  // namespace
@@ -636,6 +710,8 @@ uint64_t PhysicalMemorySize() {
 }
 
 int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
+
+bool IsOutOfDescriptors(int code) { return code == ERROR_TOO_MANY_OPEN_FILES; }
 
 // The system's message in US English where that language is installed,
 // else in the language Windows picks; the last resort is the code itself.

@@ -58,14 +58,14 @@ class PlaylistWindowConfig {
   bool LoadLegacy(const char* legacyName, LegacyRead* read = nullptr);
 
   // Stores the preset as the XML file named after `legacyName` with every
-  // ".cfg" replaced by ".xcf". True only when the whole document is durably
-  // stored; with FolderSync::kByCaller the folder is not synced, and the
-  // document is durable only once the caller synced it. False, writing
-  // nothing, for a name holding no ".cfg". Raises `opacity` to its floor;
-  // clears `modified` when stored. `*stored` (when given) tells how storing
-  // went, once it was tried. Throws nothing.
-  bool SaveXml(const char* legacyName,
-               platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+  // ".cfg" replaced by ".xcf" (see StoreDocument). Without a `group`, true
+  // only when the whole document is durably stored; with one, true when its
+  // file, written in full, joined the group, which stores it when it
+  // commits. False, writing nothing, for a name holding no ".cfg". Raises
+  // `opacity` to its floor; clears `modified` when stored or joined.
+  // `*stored` (when given) tells how storing went, once it was tried.
+  // Throws nothing.
+  bool SaveXml(const char* legacyName, platform::StoreGroup* group = nullptr,
                platform::StoreResult* stored = nullptr);
 
   // Sets `*document` to the bytes SaveXml would store, CR LF line ends

@@ -113,14 +113,15 @@ bool PlaylistWindowConfig::BuildXml(std::string* document) {
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
-bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::FolderSync folderSync,
+bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::StoreGroup* group,
                                    platform::StoreResult* stored) {
   try {
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
-    GatheredDocument document;
-    WriteDocument([this](XmlWriter* writer) { AddDocument(writer); }, &document);
-    if (!document.Store(outputName.GetText(), folderSync, stored)) return false;
+    if (!StoreDocument([this](XmlWriter* writer) { AddDocument(writer); }, outputName.GetText(),
+                       group, stored)) {
+      return false;
+    }
     modified = 0;
     return true;
   } catch (const std::bad_alloc&) {

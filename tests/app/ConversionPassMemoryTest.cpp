@@ -41,6 +41,7 @@ class UnsyncedPlatform : public platform::ForwardingPlatform {
  public:
   UnsyncedPlatform() : ForwardingPlatform(platform::NativePlatform()), override_(*this) {}
 
+  void StartSync(platform::FileHandle) override {}
   bool Sync(platform::FileHandle) override { return true; }
   bool SyncDirectoryOf(const char*) override { return true; }
 
@@ -57,8 +58,8 @@ class Counted {
   static int begun;
 
   bool LoadLegacy(const char* name, LegacyRead* read) { return converter_.LoadLegacy(name, read); }
-  bool SaveXml(const char* name, platform::FolderSync folderSync, platform::StoreResult* stored) {
-    return converter_.SaveXml(name, folderSync, stored);
+  bool SaveXml(const char* name, platform::StoreGroup* group, platform::StoreResult* stored) {
+    return converter_.SaveXml(name, group, stored);
   }
 
  private:

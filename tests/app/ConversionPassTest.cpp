@@ -308,6 +308,74 @@ TEST_F(ConversionPassTest, OneFolderSyncForTheDocumentsAndOneForTheDeletesPerFol
   EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf", "c.xcf"}));
 }
 
+// Records the outcome of each legacy file: its name, and its error when it
+// stays.
+class OutcomeLog : public PassObserver {
+ public:
+  void FileSettled(const FileOutcome& outcome) override {
+    lines.push_back(
+        std::string(outcome.name) +
+        (outcome.converted ? " converted" : " kept, error " + std::to_string(outcome.error)));
+  }
+  Names lines;
+};
+
+// Presets a, b and c, for a pass that stores their documents in one group.
+void MakeThreePresets() {
+  ReplaceFileTree(".", {});
+  fs::create_directory("userpresets");
+  for (const std::string name : {"a", "b", "c"}) {
+    WriteFile("userpresets/" + name + ".cfg", Legacy(name));
+  }
+}
+
+// A step that fails for one document of a group costs only that file: its
+// legacy file stays with that step's own error, no temporary is left, and
+// the others are converted.
+TEST_F(ConversionPassTest, AStoreFailingInAGroupCostsOnlyItsFile) {
+  for (const Fault fault : {Fault::kCreateNth, Fault::kWriteNth, Fault::kSyncNth, Fault::kCloseNth,
+                            Fault::kRenameNth}) {
+    SCOPED_TRACE(FaultName(fault));
+    MakeThreePresets();
+    OutcomeLog log;
+    {
+      FaultyPlatform faulty(fault, 2);
+      faulty.error = kPermissionDenied;
+      RunConversionPass(kStandInConverters, log);
+    }
+    EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.cfg", "c.xcf"}));
+    EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("b"));
+    EXPECT_EQ(log.lines, (Names{"b.cfg kept, error " + std::to_string(kPermissionDenied),
+                                "a.cfg converted", "c.cfg converted"}));
+  }
+}
+
+// A group that holds documents commits them when a file cannot be opened
+// or a temporary created for want of descriptors, and then tries that file
+// once more: every preset is converted.
+TEST_F(ConversionPassTest, ADescriptorShortageCommitsTheGroupEarly) {
+  struct Case {
+    Fault fault;
+    int nth;  // b.cfg's: the opens count jarvui.cfg's first
+  };
+  for (const Case c : {Case{Fault::kOpenNth, 3}, Case{Fault::kCreateNth, 2}}) {
+    SCOPED_TRACE(FaultName(c.fault));
+    MakeThreePresets();
+    FaultyPlatform faulty(c.fault, c.nth);
+    faulty.error = kTooManyOpenFiles;
+    RunPass();
+    EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf", "c.xcf"}));
+    const Names& calls = faulty.calls;
+    const auto renamedA = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+      return call.rfind("rename ", 0) == 0 && call.find(" a.xcf") != std::string::npos;
+    });
+    const auto lastCreate = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& call) {
+      return call.rfind("create ", 0) == 0;
+    });
+    EXPECT_LT(renamedA - calls.begin(), calls.rend() - lastCreate - 1) << "no early commit";
+  }
+}
+
 // The native platform whose nth folder sync reports an error after syncing.
 class FolderSyncFailing : public FaultyPlatform {
  public:
@@ -400,7 +468,7 @@ struct Throwing : StandInConverter {
     if (!kInSave) kThrow();
     return StandInConverter::LoadLegacy(name, read);
   }
-  bool SaveXml(const char*, platform::FolderSync, platform::StoreResult*) {
+  bool SaveXml(const char*, platform::StoreGroup*, platform::StoreResult*) {
     kThrow();
     return false;
   }

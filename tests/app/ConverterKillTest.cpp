@@ -1,20 +1,18 @@
-// The built converter, killed with SIGKILL at many points of a pass over a
-// client folder with sixty presets, never loses or damages a settings file,
-// and a later run finishes the job.
+// The built converter, killed with SIGKILL at every system call of a pass
+// over a client folder with twelve presets, never loses or damages a
+// settings file, and a later run finishes the job.
 //
 // A kill point is the number of a system call, counted from the pass's first
 // call: the converter is traced and killed as it enters that call, so each
-// point is repeatable and independent of timing. The points cover every call
-// of the first conversions (the client configuration with every step of its
-// deletion: the check, the move aside, the check of the moved name and the
-// delete; the change into the preset folder and its listing, the documents
-// of the first three presets), every call from the last preset document's
-// rename through the folder sync to the deletion of the third preset's
-// legacy file, and
-// every few calls over the rest of the pass, with a prime stride larger than
-// the calls of one preset's conversion, so that they fall at each of its
-// steps in turn. The work is bounded by the folder and the points, some 170
-// runs killed and as many reruns.
+// point is repeatable and independent of timing. Every call is one: the
+// client configuration's conversion, store and every step of its deletion
+// (the check, the move aside, the check of the moved name and the delete),
+// the change into the preset folder and its listing, and the presets'
+// group: each preset read and its document written into its temporary, the
+// group's commit (the writeback started for every temporary, then each one
+// synced, closed and renamed), the folder sync and every preset's deletion.
+// The work is bounded by the folder, some 350 runs killed and as many
+// reruns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,11 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPresets = 60;
-// The presets whose every system call is a kill point.
-constexpr int kDenselySweptPresets = 3;
-// At most this many kill points spread over the rest of the pass.
-constexpr uint64_t kSpreadKillPoints = 100;
+// Presets enough for a group of several, and for one of more than 16 KiB.
+constexpr int kPresets = 12;
 
 // ---------------------------------------------------------------------------
 // The client folder.
@@ -75,7 +70,7 @@ std::string ClientConfiguration() {
 }
 
 // Preset `index`, its settings drawn from `random`; every fiftieth has more
-// than 16 KiB of column entries.
+// than 16 KiB of column entries, the first of them the eighth.
 std::string Preset(int index, std::mt19937& random) {
   const auto pick = [&random](uint32_t choices) {
     return static_cast<int32_t>(random() % choices);
@@ -147,64 +142,27 @@ ClientFolder LegacyClientFolder() {
   return folder;
 }
 
-// The kill points for a run whose calls were `calls`, numbered from the
-// pass's first call (1).
-struct Sweep {
-  uint64_t storesEnd = 0;     // the rename of the last densely swept preset's document
-  uint64_t deletesBegin = 0;  // the rename of the last preset's document, before the folder sync
-  uint64_t denseEnd = 0;      // the deletion of the last densely swept preset's legacy file
-  uint64_t stride = 0;        // a prime, between the points outside the dense ranges
-  uint64_t last = 0;          // the run's last call (exit_group)
-  std::vector<uint64_t> points;
+// How the documents were stored in a run whose calls were `calls`: the
+// numbers of the calls that created and renamed temporaries and deleted
+// legacy files (under their aside names), the client configuration's first.
+struct PresetStores {
+  std::vector<uint64_t> creates;  // of a temporary
+  std::vector<uint64_t> renames;  // of a temporary over its document
+  std::vector<uint64_t> deletes;  // of a legacy file moved aside
 };
 
-bool IsPrime(uint64_t n) {
-  for (uint64_t d = 2; d * d <= n; ++d) {
-    if (n % d == 0) return false;
-  }
-  return n >= 2;
-}
-
-// Every call to storesEnd and from deletesBegin to denseEnd, every stride-th
-// call in between and after, then the last. The stride is a prime larger
-// than the calls that store one preset, so that the points between the
-// dense ranges fall at each step of a preset's conversion in turn.
-Sweep ChooseKillPoints(const std::vector<SystemCall>& calls) {
-  Sweep sweep;
-  int renames = 0, deletions = 0, stored = 0;
+PresetStores FindPresetStores(const std::vector<SystemCall>& calls) {
+  PresetStores stores;
   for (const SystemCall& call : calls) {
+    if (call.name == "openat" && IsTemporary(call.path)) stores.creates.push_back(call.number);
     if (call.name.rfind("rename", 0) == 0 && IsTemporary(call.path)) {
-      if (++renames == 1 + kDenselySweptPresets) sweep.storesEnd = call.number;
-      if (deletions < 2) {
-        sweep.deletesBegin = call.number;
-        stored = renames;
-      }
+      stores.renames.push_back(call.number);
     }
-    // A legacy file is deleted under the name it was moved aside to.
-    const bool deletion = call.name.rfind("unlink", 0) == 0 && IsAside(call.path);
-    if (deletion && ++deletions == 1 + kDenselySweptPresets) {
-      sweep.denseEnd = call.number;
-      break;
+    if (call.name.rfind("unlink", 0) == 0 && IsAside(call.path)) {
+      stores.deletes.push_back(call.number);
     }
   }
-  if (sweep.storesEnd == 0 || sweep.denseEnd == 0 || stored <= 1 + kDenselySweptPresets) {
-    return sweep;
-  }
-  sweep.last = calls.size();
-  const uint64_t callsPerStore = (sweep.deletesBegin - sweep.storesEnd) /
-                                 static_cast<uint64_t>(stored - 1 - kDenselySweptPresets);
-  sweep.stride = std::max(callsPerStore + 1, (sweep.last - sweep.storesEnd) / kSpreadKillPoints);
-  while (!IsPrime(sweep.stride)) ++sweep.stride;
-  for (uint64_t n = 1; n <= sweep.storesEnd; ++n) sweep.points.push_back(n);
-  for (uint64_t n = sweep.storesEnd + sweep.stride; n < sweep.deletesBegin; n += sweep.stride) {
-    sweep.points.push_back(n);
-  }
-  for (uint64_t n = sweep.deletesBegin; n <= sweep.denseEnd; ++n) sweep.points.push_back(n);
-  for (uint64_t n = sweep.denseEnd + sweep.stride; n < sweep.last; n += sweep.stride) {
-    sweep.points.push_back(n);
-  }
-  sweep.points.push_back(sweep.last);  // the pass is complete
-  return sweep;
+  return stores;
 }
 
 // ---------------------------------------------------------------------------
@@ -315,10 +273,17 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   ASSERT_EQ(counted.output, "");
   ASSERT_TRUE(ReadTree(run_) == check_.reference) << "a traced run converts differently";
 
-  const Sweep sweep = ChooseKillPoints(counted.calls);
-  ASSERT_NE(sweep.storesEnd, 0u) << "fewer documents stored than expected";
-  ASSERT_NE(sweep.denseEnd, 0u) << "fewer legacy files deleted than expected";
-  const std::vector<uint64_t>& killPoints = sweep.points;
+  // The client configuration alone, then the presets as one group: every
+  // temporary created before the first is renamed, every document renamed
+  // before the first legacy file is deleted.
+  const PresetStores stores = FindPresetStores(counted.calls);
+  ASSERT_EQ(stores.creates.size(), 1u + kPresets);
+  ASSERT_EQ(stores.renames.size(), 1u + kPresets);
+  ASSERT_EQ(stores.deletes.size(), 1u + kPresets);
+  EXPECT_LT(stores.creates.back(), stores.renames[1]) << "the presets were stored one by one";
+  EXPECT_LT(stores.renames.back(), stores.deletes[1]);
+  std::vector<uint64_t> killPoints(counted.calls.size());
+  for (size_t i = 0; i < killPoints.size(); ++i) killPoints[i] = i + 1;
 
   // A run may make fewer calls than the counting run did: nothing makes two
   // runs alike (a sanitizer's runtime, for one, may make calls of its own).
@@ -351,9 +316,10 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
     CheckFinished(ReadTree(run_), "the rerun", point, &findings);
   }
 
-  std::cout << "pass: calls 1 to " << sweep.last << "; every call to " << sweep.storesEnd
-            << " and from " << sweep.deletesBegin << " to " << sweep.denseEnd << " swept, one in "
-            << sweep.stride << " of the others\n"
+  std::cout << "pass: calls 1 to " << counted.calls.size() << ", the presets' temporaries created "
+            << stores.creates[1] << " to " << stores.creates.back() << ", renamed "
+            << stores.renames[1] << " to " << stores.renames.back() << ", legacy files deleted "
+            << stores.deletes[1] << " to " << stores.deletes.back() << "\n"
             << "kill points: " << killPoints.size() << " tried, " << landed << " landed, "
             << endedBefore << " runs ended before their kill point\n"
             << "after the kill: legacy file and document both present " << bothKept

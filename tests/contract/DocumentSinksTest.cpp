@@ -18,20 +18,20 @@ void AddLargeDocument(XmlWriter* writer) {
   writer->EndElement();
 }
 
-// The gathered pieces are stored in order as one file, the bytes
+bool Store() { return StoreDocument(AddLargeDocument, "out.xcf", nullptr, nullptr); }
+
+// The pieces are written in order, straight into one file, the bytes
 // BuildDocumentBytes makes; whichever step of storing fails, a write in a
 // later piece included, the old file stays (the new one only when just the
 // folder sync failed) and no temporary is left.
-TEST(DocumentSinksTest, GatheredDocumentIsStoredWholeOrNotAtAll) {
+TEST(DocumentSinksTest, StoredDocumentIsStoredWholeOrNotAtAll) {
   const TempFolder folder;
   std::string expected;
   ASSERT_TRUE(BuildDocumentBytes(AddLargeDocument, &expected));
-  GatheredDocument document;
-  WriteDocument(AddLargeDocument, &document);
   int operations = 0;
   {
     FaultyPlatform counted(FaultyPlatform::Fault::kNone);
-    ASSERT_TRUE(document.Store("out.xcf", platform::FolderSync::kAfterRename, nullptr));
+    ASSERT_TRUE(Store());
     operations = counted.operations();
   }
   EXPECT_TRUE(ReadFile("out.xcf") == expected);
@@ -39,10 +39,12 @@ TEST(DocumentSinksTest, GatheredDocumentIsStoredWholeOrNotAtAll) {
   for (int nth = 1; nth <= operations; ++nth) {
     WriteFile("out.xcf", "old");
     FaultyPlatform faulty(FaultyPlatform::Fault::kOperationErrorOnce, nth);
-    EXPECT_FALSE(document.Store("out.xcf", platform::FolderSync::kAfterRename, nullptr)) << nth;
+    const bool stored = Store();
     SCOPED_TRACE(faulty.nthOperation());
+    // A writeback that cannot be started costs nothing: the sync does it.
+    EXPECT_EQ(stored, faulty.nthOperation() == "startsync") << nth;
     if (faulty.nthOperation() == "write") ++failedWrites;
-    const bool renamed = faulty.nthOperation() == "syncdir";
+    const bool renamed = faulty.nthOperation() == "syncdir" || stored;
     EXPECT_TRUE(ReadFile("out.xcf") == (renamed ? expected : "old"));
     EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
   }

@@ -74,23 +74,108 @@ TEST_F(AtomicStoreTest, EveryFailingStepIsReported) {
   }
 }
 
-// The folder is synced after the rename unless the caller takes that on.
+// The name of the temporary the `n`th logged call (a create) made.
+std::string TemporaryOf(const FaultyPlatform& faulty, size_t n) {
+  return faulty.calls.at(n).substr(std::strlen("create "));
+}
+
+// A store on its own syncs its folder after the rename.
 TEST_F(AtomicStoreTest, StepsRunInOrder) {
-  using platform::FolderSync;
-  for (const FolderSync folderSync : {FolderSync::kAfterRename, FolderSync::kByCaller}) {
-    SCOPED_TRACE(static_cast<int>(folderSync));
-    FaultyPlatform faulty(Fault::kNone);
-    ASSERT_TRUE(platform::StoreFileAtomically("out.xcf", {{kDocument.data(), kDocument.size()}},
-                                              folderSync));
-    ASSERT_FALSE(faulty.calls.empty());
-    const std::string temporary = faulty.calls.front().substr(std::strlen("create "));
-    EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;
-    std::vector<std::string> expected{"create " + temporary, "write", "sync", "close",
-                                      "rename " + temporary + " out.xcf"};
-    if (folderSync == FolderSync::kAfterRename) expected.push_back("syncdir");
-    EXPECT_EQ(faulty.calls, expected);
-    EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+  FaultyPlatform faulty(Fault::kNone);
+  ASSERT_TRUE(Store("out.xcf"));
+  ASSERT_FALSE(faulty.calls.empty());
+  const std::string temporary = TemporaryOf(faulty, 0);
+  EXPECT_TRUE(platform::IsTemporaryName(temporary)) << temporary;
+  EXPECT_EQ(faulty.calls,
+            (std::vector<std::string>{"create " + temporary, "write", "sync", "close",
+                                      "rename " + temporary + " out.xcf", "syncdir"}));
+  EXPECT_EQ(ReadFile("out.xcf"), kDocument);
+}
+
+// Writes `document` as `path` into `group`; whether it joined.
+bool JoinDocument(platform::StoreGroup* group, const char* path, const std::string& document) {
+  platform::PendingFile file;
+  if (!group->Create(path, &file) || !file.Write(document.data(), document.size()) ||
+      !file.Finish()) {
+    return false;
   }
+  group->Join(&file);
+  return true;
+}
+
+// A group writes every file first and starts the writeback of all before it
+// syncs the first; each file is renamed right after its own sync; the
+// caller syncs the folder.
+TEST_F(AtomicStoreTest, GroupStartsEveryWritebackBeforeTheFirstSync) {
+  FaultyPlatform faulty(Fault::kNone);
+  platform::StoreGroup group;
+  ASSERT_TRUE(JoinDocument(&group, "a.xcf", "a"));
+  ASSERT_TRUE(JoinDocument(&group, "b.xcf", "b"));
+  ASSERT_EQ(faulty.calls.size(), 4u);
+  EXPECT_FALSE(ReadFile("a.xcf").has_value()) << "renamed before the commit";
+  group.Commit();
+  const std::string a = TemporaryOf(faulty, 0), b = TemporaryOf(faulty, 2);
+  EXPECT_EQ(faulty.calls,
+            (std::vector<std::string>{"create " + a, "write", "create " + b, "write", "startsync",
+                                      "startsync", "sync", "close", "rename " + a + " a.xcf",
+                                      "sync", "close", "rename " + b + " b.xcf"}));
+  ASSERT_EQ(group.size(), 2u);
+  EXPECT_EQ(group.file(0).result(), platform::StoreResult::kCreated);
+  EXPECT_EQ(group.file(1).result(), platform::StoreResult::kCreated);
+  EXPECT_EQ(ReadFile("b.xcf"), "b");
+}
+
+// A failing step costs only its own file, which keeps its own error; the
+// others are stored.
+TEST_F(AtomicStoreTest, GroupFailureCostsOnlyItsFile) {
+  for (const Fault fault : {Fault::kSyncNth, Fault::kCloseNth, Fault::kRenameNth}) {
+    SCOPED_TRACE(FaultName(fault));
+    TempFolder folder;
+    FaultyPlatform faulty(fault, 2);
+    faulty.error = kPermissionDenied;
+    platform::StoreGroup group;
+    for (const char* path : {"a.xcf", "b.xcf", "c.xcf"}) {
+      ASSERT_TRUE(JoinDocument(&group, path, path));
+    }
+    group.Commit();
+    EXPECT_EQ(group.file(0).result(), platform::StoreResult::kCreated);
+    EXPECT_EQ(group.file(1).result(), platform::StoreResult::kFailed);
+    EXPECT_EQ(group.file(1).error(), kPermissionDenied);
+    EXPECT_EQ(group.file(2).result(), platform::StoreResult::kCreated);
+    EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"a.xcf", "c.xcf"}));
+  }
+}
+
+// A group holding files commits them when a temporary cannot be created
+// for want of descriptors, then creates it once more.
+TEST_F(AtomicStoreTest, GroupCommitsEarlyWhenDescriptorsRunOut) {
+  FaultyPlatform faulty(Fault::kCreateNth, 2);
+  faulty.error = kTooManyOpenFiles;
+  platform::StoreGroup group;
+  ASSERT_TRUE(JoinDocument(&group, "a.xcf", "a"));
+  ASSERT_TRUE(JoinDocument(&group, "b.xcf", "b"));
+  EXPECT_EQ(group.openFiles(), 1u);
+  EXPECT_EQ(group.file(0).result(), platform::StoreResult::kCreated);
+  EXPECT_EQ(ReadFile("a.xcf"), "a");
+  group.Commit();
+  EXPECT_EQ(ReadFile("b.xcf"), "b");
+}
+
+// Without a file to commit, a failed create stays failed; a full group
+// commits before it creates another temporary.
+TEST_F(AtomicStoreTest, GroupHoldsAtMostItsLimitOfOpenFiles) {
+  {
+    FaultyPlatform faulty(Fault::kCreateNth, 1);
+    faulty.error = kTooManyOpenFiles;
+    platform::StoreGroup group;
+    EXPECT_FALSE(JoinDocument(&group, "a.xcf", "a"));
+  }
+  platform::StoreGroup group;
+  for (size_t i = 0; i <= platform::StoreGroup::kMaxOpenFiles; ++i) {
+    ASSERT_TRUE(JoinDocument(&group, ("f" + std::to_string(i) + ".xcf").c_str(), "x"));
+  }
+  EXPECT_EQ(group.openFiles(), 1u);
+  EXPECT_EQ(group.file(0).result(), platform::StoreResult::kCreated);
 }
 
 TEST_F(AtomicStoreTest, TemporaryNamesNeverReplaceExistingFiles) {

@@ -326,6 +326,38 @@ TEST_F(WindowsPlatformTest, ExclusiveCreationRefusesEveryTakenName) {
   EXPECT_EQ(ReadFile("taken.tmp"), "someone else's");
 }
 
+// A flush started on the thread pool gives Sync its own result, its error
+// included (a handle open for reading alone cannot be flushed), whatever
+// other flushes run meanwhile; a file closed without a Sync is closed once
+// its flush is done.
+TEST_F(WindowsPlatformTest, FlushStartedOnThePoolGivesSyncItsOwnResult) {
+  WriteFile("read.cfg", "legacy");
+  platform::FileIdentity identity;
+  platform::OpenFailure failure;
+  const platform::FileHandle reading = native_.OpenForReading("read.cfg", &identity, &failure);
+  ASSERT_TRUE(reading.IsOpen());
+  std::vector<platform::FileHandle> written;
+  for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
+    bool exists = false;
+    written.push_back(native_.CreateExclusive(name, platform::FileAttributes{}, &exists));
+    ASSERT_TRUE(written.back().IsOpen());
+    size_t done = 0;
+    ASSERT_EQ(native_.Write(written.back(), name, 5, &done), platform::IoStatus::kOk);
+    native_.StartSync(written.back());
+  }
+  native_.StartSync(reading);
+  platform::RecordError(0);
+  EXPECT_FALSE(native_.Sync(reading));
+  EXPECT_EQ(platform::LastError(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(native_.Close(reading));
+  EXPECT_TRUE(native_.Sync(written[0]));
+  EXPECT_TRUE(native_.Close(written[0]));
+  EXPECT_TRUE(native_.Close(written[1]));  // never synced
+  EXPECT_TRUE(native_.Sync(written[2]));
+  EXPECT_TRUE(native_.Close(written[2]));
+  EXPECT_EQ(ReadFile("b.tmp"), "b.tmp");
+}
+
 // The handle on a folder brings the current directory back to it, also
 // when its path could not have been saved.
 TEST_F(WindowsPlatformTest, HandleOnTheCurrentFolderLeadsBack) {

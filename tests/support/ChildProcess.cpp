@@ -48,6 +48,7 @@ const CallKind kCallKinds[] = {
     {SYS_close, "close", -1},
     {SYS_fsync, "fsync", -1},
     {SYS_fdatasync, "fdatasync", -1},
+    {SYS_sync_file_range, "sync_file_range", -1},
     {SYS_getdents64, "getdents64", -1},
     {SYS_getcwd, "getcwd", -1},
     {SYS_fchmod, "fchmod", -1},

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "support/TempFolder.h"
 
@@ -108,8 +109,9 @@ std::vector<Finding> ClientFolderCheck::AfterInterruptedRun(const Tree& now, boo
       findings.push_back({"an unexpected file appeared", path});
     }
   }
-  if (*temporaries > 1) {
-    findings.push_back({"more than one temporary", std::to_string(*temporaries) + " temporaries"});
+  if (*temporaries > static_cast<int>(platform::StoreGroup::kMaxOpenFiles)) {
+    findings.push_back({"more temporaries than a store group holds open",
+                        std::to_string(*temporaries) + " temporaries"});
   }
   return findings;
 }

@@ -59,9 +59,9 @@ struct ClientFolderCheck {
   // After a run that was killed or failed: each legacy file is still there
   // as it was, or its document is complete, or both; or it was moved aside
   // as it was, after its document was stored, for the next run to restore.
-  // The files no run converts are as they were, and any other file is one
-  // temporary at most. `*both` tells whether a legacy file and its document
-  // were both there, `*temporaries` how many temporaries.
+  // The files no run converts are as they were, and any other file is a
+  // temporary, no more of them than a store group holds open. `*both` tells whether a legacy file
+  // and its document were both there, `*temporaries` how many temporaries.
   std::vector<Finding> AfterInterruptedRun(const Tree& now, bool* both, int* temporaries) const;
   // After a run to its end (`run` says which): the folder is the reference
   // folder, with no temporary and no file aside.

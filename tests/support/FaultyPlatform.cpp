@@ -25,6 +25,14 @@ bool FaultyPlatform::Failing(bool failed) {
   return failed;
 }
 
+bool FaultyPlatform::OnNthCreated(Fault nthFault, intptr_t handle) {
+  return Failing(fault_ == nthFault && handle == nthCreated_);
+}
+
+bool FaultyPlatform::OnNthCreated(Fault nthFault, const std::string& name) {
+  return Failing(fault_ == nthFault && name == nthCreatedName_);
+}
+
 bool FaultyPlatform::GetCurrentDir(char* buffer, uint32_t size) {
   if (Fails("getcwd", Fault::kCurrentDirTooLong)) {
     buffer[0] = '\0';
@@ -88,7 +96,7 @@ bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
 
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity,
                                           platform::OpenFailure* failure) {
-  if (Fails("open")) {
+  if (Fails("open") || Failing(fault_ == Fault::kOpenNth && ++opens_ == nth_)) {
     *failure = platform::OpenFailure::kUnreadable;
     return FileHandle{};
   }
@@ -138,7 +146,8 @@ bool FaultyPlatform::MayChangeEntry(const char* path) {
 FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,
                                            bool* exists) {
   calls.push_back(std::string("create ") + path);
-  if (Fails("create", Fault::kCreate)) {
+  const bool nth = ++createCalls_ == nth_;
+  if (Fails("create", Fault::kCreate) || Failing(fault_ == Fault::kCreateNth && nth)) {
     *exists = false;
     return FileHandle{};
   }
@@ -146,12 +155,17 @@ FileHandle FaultyPlatform::CreateExclusive(const char* path, const FileAttribute
     *exists = true;
     return FileHandle{};
   }
-  return target().CreateExclusive(path, attributes, exists);
+  const FileHandle file = target().CreateExclusive(path, attributes, exists);
+  if (file.IsOpen() && nth) {
+    nthCreated_ = file.value;
+    nthCreatedName_ = path;
+  }
+  return file;
 }
 
 IoStatus FaultyPlatform::Write(FileHandle file, const void* data, size_t size, size_t* done) {
   calls.push_back("write");
-  if (Fails("write")) {
+  if (Fails("write") || OnNthCreated(Fault::kWriteNth, file.value)) {
     *done = 0;
     return IoStatus::kFailed;
   }
@@ -188,10 +202,16 @@ bool FaultyPlatform::RestoreMode(FileHandle file, const FileAttributes& attribut
   return !Fails("restoremode") && target().RestoreMode(file, attributes);
 }
 
+void FaultyPlatform::StartSync(FileHandle file) {
+  calls.push_back("startsync");
+  // A writeback that cannot be started starts nothing, and says nothing.
+  if (!Fails("startsync")) target().StartSync(file);
+}
+
 bool FaultyPlatform::Sync(FileHandle file) {
   calls.push_back("sync");
   const bool synced = target().Sync(file);
-  return !Fails("sync", Fault::kSync) && synced;
+  return !Fails("sync", Fault::kSync) && !OnNthCreated(Fault::kSyncNth, file.value) && synced;
 }
 
 bool FaultyPlatform::Close(FileHandle file) {
@@ -202,12 +222,15 @@ bool FaultyPlatform::Close(FileHandle file) {
     writtenAfterRead_ = true;
     std::ofstream(reading_, std::ios::binary | std::ios::app) << 'x';
   }
-  return !Fails("close", Fault::kClose) && closed;
+  const bool failed = Fails("close", Fault::kClose) || OnNthCreated(Fault::kCloseNth, file.value);
+  if (file.value == nthCreated_) nthCreated_ = -1;
+  return !failed && closed;
 }
 
 bool FaultyPlatform::Rename(const char* from, const char* to) {
   calls.push_back(std::string("rename ") + from + " " + to);
-  return !Fails("rename", Fault::kRename) && target().Rename(from, to);
+  return !Fails("rename", Fault::kRename) && !OnNthCreated(Fault::kRenameNth, from) &&
+         target().Rename(from, to);
 }
 
 bool FaultyPlatform::RenameNoReplace(const char* from, const char* to) {
@@ -248,6 +271,18 @@ const char* FaultName(FaultyPlatform::Fault fault) {
       return "kClose";
     case Fault::kRename:
       return "kRename";
+    case Fault::kOpenNth:
+      return "kOpenNth";
+    case Fault::kCreateNth:
+      return "kCreateNth";
+    case Fault::kWriteNth:
+      return "kWriteNth";
+    case Fault::kSyncNth:
+      return "kSyncNth";
+    case Fault::kCloseNth:
+      return "kCloseNth";
+    case Fault::kRenameNth:
+      return "kRenameNth";
     case Fault::kSyncDirectory:
       return "kSyncDirectory";
     case Fault::kSyncDirUnsupported:

@@ -2,6 +2,7 @@
 #define CFG2XCF_TESTS_SUPPORT_FAULTYPLATFORM_H_
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 //   MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
+// StartSync, when it fails, starts nothing (it has no result).
 // Every call it fails, by an operation fault or its own, records `error` as
 // its error (see platform::LastError).
 // The error a change meets where the process lacks the right to make it:
@@ -34,6 +36,13 @@
 constexpr int kPermissionDenied = 5;
 #else
 constexpr int kPermissionDenied = EACCES;
+#endif
+// The error of a process without a file descriptor or handle to spare:
+// EMFILE on POSIX, ERROR_TOO_MANY_OPEN_FILES (4) on Windows.
+#ifdef _WIN32
+constexpr int kTooManyOpenFiles = 4;
+#else
+constexpr int kTooManyOpenFiles = EMFILE;
 #endif
 
 class FaultyPlatform : public platform::ForwardingPlatform {
@@ -52,6 +61,13 @@ class FaultyPlatform : public platform::ForwardingPlatform {
     kSync,
     kClose,  // the file is closed, but the close reports an error
     kRename,
+    kOpenNth,    // the nth open for reading fails (unreadable)
+    kCreateNth,  // the nth temporary cannot be created
+    // Each call of a kind on the nth file created fails, the others work:
+    kWriteNth,             // nothing is written
+    kSyncNth,              // after the sync
+    kCloseNth,             // the file is closed, but the close reports an error
+    kRenameNth,            // nothing is renamed
     kSyncDirectory,        // the folder is synced, but the sync reports an error
     kSyncDirUnsupported,   // the folder sync meets a file system that cannot
                            // sync folders: the native platform syncs /proc
@@ -110,6 +126,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
                            size_t* done) override;
   bool RestoreMode(platform::FileHandle file, const platform::FileAttributes& attributes) override;
+  void StartSync(platform::FileHandle file) override;
   bool Sync(platform::FileHandle file) override;
   bool Close(platform::FileHandle file) override;
   bool Rename(const char* from, const char* to) override;
@@ -119,7 +136,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   // The error each call it fails records: 0, no system error, unless a
   // test sets one (kPermissionDenied is one every platform has).
   int error = 0;
-  // "create NAME", "write", "sync", "close", "rename FROM TO", "syncdir",
+  // "create NAME", "write", "startsync", "sync", "close", "rename FROM TO", "syncdir",
   // "delete NAME", "renamenoreplace FROM TO", in call order.
   std::vector<std::string> calls;
   // Reads made so far.
@@ -135,12 +152,20 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool Fails(const char* name, Fault fault = Fault::kNone);
   // Records `error` for a call that fails; returns `failed`.
   bool Failing(bool failed);
+  // Whether a call on the file `handle` (or named `name`) is one `fault_`
+  // fails for being on the nth file created, `nthFault` its kind.
+  bool OnNthCreated(Fault nthFault, intptr_t handle);
+  bool OnNthCreated(Fault nthFault, const std::string& name);
 
   platform::PlatformOverride override_;
   Fault fault_;
   int nth_;
   int writes_ = 0;
   int creates_ = 0;
+  int opens_ = 0;               // for kOpenNth
+  int createCalls_ = 0;         // every create, a name found taken included
+  intptr_t nthCreated_ = -1;    // the handle of the nth file created, while open
+  std::string nthCreatedName_;  // and its name
   int reads_ = 0;
   std::string reading_;                 // the file last opened for reading
   platform::FileHandle readingHandle_;  // and its handle, until it is closed

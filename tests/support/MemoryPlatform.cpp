@@ -362,6 +362,13 @@ bool MemoryPlatform::RestoreMode(FileHandle file, const FileAttributes&) {
   return FindFile(file, "restoremode", true) != nullptr;
 }
 
+// Starting the writeback makes nothing durable: a cut after it keeps what
+// the last Sync made durable, as a cut before it does.
+void MemoryPlatform::StartSync(FileHandle file) {
+  const Operation operation(this, "startsync");
+  FindFile(file, "startsync", true);
+}
+
 bool MemoryPlatform::Sync(FileHandle file) {
   const Operation operation(this, "sync");
   Open* open = Find(file, "sync");

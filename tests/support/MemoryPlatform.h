@@ -16,6 +16,7 @@
 // current for the object's life, that keeps track of what a power cut
 // would leave behind:
 // - a file's contents are durable as of its last Sync (empty before one);
+//   StartSync makes nothing durable;
 // - a folder's entries (creations, renames and deletes) are durable as of
 //   its last folder sync (SyncDirectoryOf, or Sync of a handle on it);
 // - what the file system held when it was built is durable;
@@ -86,6 +87,7 @@ class MemoryPlatform : public platform::Platform {
   platform::IoStatus Write(platform::FileHandle file, const void* data, size_t size,
                            size_t* done) override;
   bool RestoreMode(platform::FileHandle file, const platform::FileAttributes& attributes) override;
+  void StartSync(platform::FileHandle file) override;
   bool Sync(platform::FileHandle file) override;
   bool Close(platform::FileHandle file) override;
   bool Rename(const char* from, const char* to) override;

@@ -23,20 +23,18 @@ bool StandInConverter::LoadLegacy(const char* name, LegacyRead* read) {
   }
 }
 
-bool StandInConverter::SaveXml(const char* name, platform::FolderSync folderSync,
+bool StandInConverter::SaveXml(const char* name, platform::StoreGroup* group,
                                platform::StoreResult* stored) {
   try {
     String output;
     if (!MakeOutputName(name, &output)) return false;
-    GatheredDocument document;
-    WriteDocument(
+    return StoreDocument(
         [this](XmlWriter* writer) {
           BeginDocument(writer, "StandIn");
           writer->AddAttribute("text", text_.GetText());
           writer->EndElement();
         },
-        &document);
-    return document.Store(output.GetText(), folderSync, stored);
+        output.GetText(), group, stored);
   } catch (...) {
     return false;
   }

@@ -15,8 +15,7 @@
 class StandInConverter {
  public:
   bool LoadLegacy(const char* name, LegacyRead* read = nullptr);
-  bool SaveXml(const char* name,
-               platform::FolderSync folderSync = platform::FolderSync::kAfterRename,
+  bool SaveXml(const char* name, platform::StoreGroup* group = nullptr,
                platform::StoreResult* stored = nullptr);
 
   // The bytes of a legacy file holding `text`.
