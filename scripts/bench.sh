@@ -11,10 +11,11 @@
 # a fresh copy of the input, each started by bench/MeasuredRun.c, which
 # also reports the run's peak memory. Then it says which of these targets
 # each converter meets; a missed target does not fail the script:
-#   the client folder within 0.6 times the floor on disk, 1.5 on tmpfs;
+#   the client folder within 0.6 times the floor on disk, 1.2 on tmpfs,
+#   1.4 with 10,000 presets;
 #   a damaged file of 16 MB of any kind converted within 2 times the
 #   floor, in at most 17 times the time of 1 MB, with a peak memory of at
-#   most 12 bytes per byte of the file;
+#   most 10 bytes per byte of the file;
 #   the empty folder within 1.1 times /bin/true.
 #
 # Usage: scripts/bench.sh [BASELINE_CONVERTER]
@@ -60,11 +61,17 @@ trap 'rm -rf "$disk" ${shm:+"$shm"}' EXIT
 # The cases in table order: where each runs, its input and its row's name.
 cases=(folder-disk)
 declare -A base=([folder-disk]=$disk) input title
-title[folder-disk]="1 client configuration + 1000 presets, $(df --output=fstype "$disk" | tail -n 1)"
+title[folder-disk]="1 client configuration + 1000 presets, $(df --output=fstype "$disk" | tail -n 1) (synced as a group; the floor syncs file after file)"
+# The presets of each client folder case.
+declare -A presets=([folder-disk]=1000)
 if [ -n "$shm" ]; then
-  cases+=(folder-tmpfs)
+  cases+=(folder-tmpfs folder10k-tmpfs)
   base[folder-tmpfs]=$shm
+  base[folder10k-tmpfs]=$shm
+  presets[folder-tmpfs]=1000
+  presets[folder10k-tmpfs]=10000
   title[folder-tmpfs]="same, tmpfs (CPU only)"
+  title[folder10k-tmpfs]="1 client configuration + 10,000 presets, tmpfs (CPU only)"
 fi
 mib=1048576
 # The sizes of the damaged files, in MB; the same for both kinds.
@@ -83,7 +90,7 @@ echo "writing the inputs"
 for case in "${cases[@]}"; do
   input[$case]=${base[$case]}/input-$case
   case $case in
-    folder-*) "$make_input" folder "$root/sample" "${input[$case]}" 1000 ;;
+    folder*) "$make_input" folder "$root/sample" "${input[$case]}" "${presets[$case]}" ;;
     client-*)
       mkdir "${input[$case]}"
       "$make_input" damaged-client "${input[$case]}/jarvui.cfg" $((${case#*-} * mib))
@@ -236,7 +243,8 @@ for label in "${labels[@]}"; do
   echo "Targets:"
   target "client folder on disk within 0.6x of the floor" "$(at_most "${ratio_of[folder-disk]}" 0.6)" "${ratio_of[folder-disk]}"
   if [ -n "$shm" ]; then
-    target "client folder on tmpfs within 1.5x of the floor" "$(at_most "${ratio_of[folder-tmpfs]}" 1.5)" "${ratio_of[folder-tmpfs]}"
+    target "client folder on tmpfs within 1.2x of the floor" "$(at_most "${ratio_of[folder-tmpfs]}" 1.2)" "${ratio_of[folder-tmpfs]}"
+    target "10,000 presets on tmpfs within 1.4x of the floor" "$(at_most "${ratio_of[folder10k-tmpfs]}" 1.4)" "${ratio_of[folder10k-tmpfs]}"
   fi
   for kind in client preset indices; do
     converted=$([ "${left[$label-$kind-16]}" -eq 0 ] && echo 1 || echo 0)
@@ -247,8 +255,8 @@ for label in "${labels[@]}"; do
     target "damaged $kind, time at 16 MB at most 17 times that at 1 MB" \
       "$((converted * $(at_most "$growth" 17)))" "$how$growth"
     per_byte=$(per_input_byte "$kind-16" "${peak_of[$kind-16]}" 1)
-    target "damaged $kind, 16 MB, peak memory at most 12 bytes per input byte" \
-      "$((converted * $(at_most "$per_byte" 12)))" "$how$per_byte"
+    target "damaged $kind, 16 MB, peak memory at most 10 bytes per input byte" \
+      "$((converted * $(at_most "$per_byte" 10)))" "$how$per_byte"
   done
   target "empty folder within 1.1x of /bin/true" "$(at_most "${ratio_of[empty]}" 1.1)" "${ratio_of[empty]}"
 done

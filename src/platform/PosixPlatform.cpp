@@ -91,6 +91,11 @@ class ChangeWatch {
   ~ChangeWatch() {
     if (watch_ >= 0) inotify_rm_watch(notifier_, watch_);
   }
+  // Leaves the watch to the kernel, which ends it (IN_IGNORED) once the
+  // file is gone: for a file whose last name was removed, so that the
+  // removal of a watch that is gone already costs no call. A file another
+  // program still holds open keeps its watch until that program closes it.
+  void LeaveToTheKernel() { watch_ = -1; }
   ChangeWatch(const ChangeWatch&) = delete;
   ChangeWatch& operator=(const ChangeWatch&) = delete;
 
@@ -226,7 +231,7 @@ class PosixPlatform final : public Platform {
   // when it kept the size and set the modification time back, shows to the
   // file's ChangeWatch, which is asked after the second check.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
-    const ChangeWatch watch(Notifier(), name);
+    ChangeWatch watch(Notifier(), name);
     struct stat info;
     if (stat(name, &info) != 0) {
       RecordError(errno == ENOENT ? 0 : errno);  // a file gone is one changed, no system error
@@ -246,7 +251,10 @@ class PosixPlatform final : public Platform {
       error = errno;
     } else if (S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
                !watch.SawChange()) {
-      if (unlink(aside) == 0) return true;
+      if (unlink(aside) == 0) {
+        if (info.st_nlink == 1) watch.LeaveToTheKernel();
+        return true;
+      }
       error = errno;
     }
     RenameNoReplace(aside, name);

@@ -386,9 +386,9 @@ TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
     }
   }
   EXPECT_EQ(fellBack, 8);  // the four moves aside, each with two errors
-  // The descriptor's making, each file's watch and its removal, each with
-  // four errors.
-  EXPECT_EQ(unwatched, 36);
+  // The descriptor's making and each file's watch, each with four errors
+  // (the watch of a file whose last name went is left to the kernel).
+  EXPECT_EQ(unwatched, 20);
   std::cout << "delete phase: " << deletePhase_.size() << " calls, " << failedRuns
             << " runs with a failing call" << std::endl;
 }
