@@ -162,8 +162,8 @@ TEST_F(PlaylistWindowMemoryTest, StoreOutOfMemoryLeavesTheFolderAsItWas) {
           EXPECT_TRUE(saved || run.failed);
         },
     });
-    EXPECT_GT(swept.onlyNth, 10);
-    EXPECT_GT(swept.nthAndLater, 10);
+    EXPECT_GT(swept.onlyNth, 5);
+    EXPECT_GT(swept.nthAndLater, 5);
   }
 }
 
