@@ -162,8 +162,10 @@ TEST_F(PlaylistWindowMemoryTest, StoreOutOfMemoryLeavesTheFolderAsItWas) {
           EXPECT_TRUE(saved || run.failed);
         },
     });
-    EXPECT_GT(swept.onlyNth, 10);
-    EXPECT_GT(swept.nthAndLater, 10);
+    // So many allocations could fail: the document goes straight into its
+    // file, so few are the store's.
+    EXPECT_GT(swept.onlyNth, 5);
+    EXPECT_GT(swept.nthAndLater, 5);
   }
 }
 
