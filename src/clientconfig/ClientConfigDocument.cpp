@@ -231,10 +231,10 @@ bool ClientConfig::SaveXml(const char* legacyName, platform::StoreGroup* group,
                            platform::StoreResult* stored) {
   try {
     // Held until the document is stored and closed (the group committed),
-    // so that it lands in configdir. A
-    // change that fails (an empty configdir, as in every conversion) leaves
-    // the current directory as it was and is no failure of the store: its
-    // error is not the store's to report.
+    // so that it lands in configdir. A change that fails (an empty
+    // configdir, as in every conversion) leaves the current directory as it
+    // was and is no failure of the store: its error is not the store's to
+    // report.
     const platform::CurrentDirGuard guard(configdir.GetText() != nullptr ? configdir.GetText()
                                                                          : "");
     platform::RecordError(0);

@@ -125,12 +125,16 @@ bool PendingFile::Create(const char* path) {
   replacing_ = target != TargetKind::kMissing;
   result_ = StoreResult::kFailed;
   RecordError(0);
-  file_ = CreateTemporary(fs, path, attributes_, &temporary_);
+  // The name is the file's only once it was created: a name found taken,
+  // or tried when memory ran out, may be another's, which Abandon would
+  // delete.
+  std::string temporary;
+  file_ = CreateTemporary(fs, path, attributes_, &temporary);
   if (!file_.IsOpen()) {
     error_ = LastError();
-    temporary_.clear();  // never created: the name may be another's
     return false;
   }
+  temporary_ = std::move(temporary);
   RecordError(0);  // a name found taken on the way is no error of this store
   return true;
 }

@@ -92,9 +92,10 @@ class ChangeWatch {
     if (watch_ >= 0) inotify_rm_watch(notifier_, watch_);
   }
   // Leaves the watch to the kernel, which ends it (IN_IGNORED) once the
-  // file is gone: for a file whose last name was removed, so that the
-  // removal of a watch that is gone already costs no call. A file another
-  // program still holds open keeps its watch until that program closes it.
+  // file is gone: for a file whose last name was removed (not a link to it,
+  // which leaves the file and its watch), so that the removal of a watch
+  // that is gone already costs no call. A file another program still holds
+  // open keeps its watch until that program closes it.
   void LeaveToTheKernel() { watch_ = -1; }
   ChangeWatch(const ChangeWatch&) = delete;
   ChangeWatch& operator=(const ChangeWatch&) = delete;
@@ -232,8 +233,12 @@ class PosixPlatform final : public Platform {
   // file's ChangeWatch, which is asked after the second check.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
     ChangeWatch watch(Notifier(), name);
+    // A link is followed, but the file it leads to stays when the link
+    // goes: its watch is removed then, not left to the kernel.
     struct stat info;
-    if (stat(name, &info) != 0) {
+    const bool found = lstat(name, &info) == 0;
+    const bool link = found && S_ISLNK(info.st_mode);
+    if (!found || (link && stat(name, &info) != 0)) {
       RecordError(errno == ENOENT ? 0 : errno);  // a file gone is one changed, no system error
       return false;
     }
@@ -252,7 +257,7 @@ class PosixPlatform final : public Platform {
     } else if (S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
                !watch.SawChange()) {
       if (unlink(aside) == 0) {
-        if (info.st_nlink == 1) watch.LeaveToTheKernel();
+        if (!link && info.st_nlink == 1) watch.LeaveToTheKernel();
         return true;
       }
       error = errno;

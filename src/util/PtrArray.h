@@ -14,9 +14,9 @@
 // Arrays may share one block and its elements (Share), so that a copy
 // costs nothing until one of them changes. Sharing shows only in the
 // pointers: every operation that changes an array or hands out an element
-// that may be changed (Add, AddMany, Reserve, Resize, the non-const GetAt) first
-// gives the array a deep copy of its own, and the elements go when the last
-// array sharing them lets them go. Read a shared array through a const
+// that may be changed (Add, AddMany, Reserve, Resize, the non-const GetAt)
+// first gives the array a deep copy of its own, and the elements go when
+// the last array sharing them lets them go. Read a shared array through a const
 // reference, and never write through `items` while it may be shared. The
 // arrays sharing a block are used on one thread.
 //

@@ -41,8 +41,8 @@ class DocumentBuffer {
   // none), for a buffer that is handed over before it outgrows its first
   // segment, again and again: the buffer is left empty but keeps that
   // segment's room, up to that of a full segment, for the bytes that come
-  // next. When the sink throws, the
-  // bytes may or may not have been handed over.
+  // next. When the sink throws, the bytes may or may not have been handed
+  // over.
   void HandOverKeepingRoom(DocumentSink* sink);
 
   // The bytes, in order: every segment in turn. Valid until the next call

@@ -348,6 +348,30 @@ TEST_F(PosixPlatformTest, FileWithAFarOffModificationTimeIsDeletedAfterItsReadin
   }
 }
 
+// The inotify watches this process holds, on every inotify descriptor.
+int InotifyWatches() {
+  int watches = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fdinfo")) {
+    std::ifstream info(entry.path());
+    for (std::string line; std::getline(info, line);) {
+      if (line.rfind("inotify wd:", 0) == 0) ++watches;
+    }
+  }
+  return watches;
+}
+
+// The watch a delete takes on the file its name leads to is removed when
+// that file stays: a link deleted leaves the file it leads to.
+TEST_F(PosixPlatformTest, ADeletedLinkLeavesNoWatchOnItsFile) {
+  platform::Platform& native = platform::NativePlatform();
+  WriteFile("file.cfg", "bytes");
+  fs::create_symlink("file.cfg", "link.cfg");
+  const int before = InotifyWatches();
+  ASSERT_TRUE(native.DeleteFileIfUnchanged("link.cfg", NativeFileIdentity("link.cfg")));
+  EXPECT_EQ(InotifyWatches(), before);
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
+}
+
 // The delete moves the name aside and deletes it there: a link to the file
 // read goes as the file's name would, and the file it leads to stays; a
 // name that leaves no room for its aside name is kept, which is safe. No

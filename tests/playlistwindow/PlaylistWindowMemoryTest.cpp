@@ -162,6 +162,8 @@ TEST_F(PlaylistWindowMemoryTest, StoreOutOfMemoryLeavesTheFolderAsItWas) {
           EXPECT_TRUE(saved || run.failed);
         },
     });
+    // So many allocations could fail: the document goes straight into its
+    // file, so few are the store's.
     EXPECT_GT(swept.onlyNth, 5);
     EXPECT_GT(swept.nthAndLater, 5);
   }

@@ -154,6 +154,10 @@ TEST(PtrArrayTest, SharedArraysChangeApart) {
       [](PtrArray<Tracked>* array) { array->GetAt(0)->text = "changed"; },
       [](PtrArray<Tracked>* array) { array->Add(new Tracked("added")); },
       [](PtrArray<Tracked>* array) { array->Resize(3, 0); },
+      [](PtrArray<Tracked>* array) {
+        array->Reserve(2);  // no more room, yet a change: the elements are its own
+        array->items[0]->text = "changed";
+      },
   };
   for (const Change change : changes) {
     {
