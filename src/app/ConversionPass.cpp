@@ -89,7 +89,7 @@ struct ConvertedFile {
   const char* legacyName = nullptr;
   platform::FileIdentity readFile;  // the legacy file as it was read
   std::string documentName;
-  size_t stored = 0;           // its document's file in the group
+  size_t groupIndex = 0;       // its document's file in the group
   bool replacedOlder = false;  // its document replaced an older one
 };
 
@@ -160,7 +160,7 @@ bool ConvertLegacyFile(LegacyFileConverter converter, const char* folder, const 
                        PassObserver& observer) {
   *converted = ConvertedFile();  // a slot a file that stayed may have used
   Conversion conversion;
-  converted->stored = group->size();
+  converted->groupIndex = group->size();
   conversion.Run(converter, legacyName, group, &converted->documentName);
   if (!conversion.joined && conversion.read.outcome == LegacyReadOutcome::kUnreadable &&
       platform::IsOutOfDescriptors(conversion.read.error) && group->openFiles() > 0) {
@@ -268,7 +268,7 @@ void ConvertFolder(LegacyFileConverter converter, const char* folder, size_t cou
   size_t stored = 0;  // converted[0, stored) are the files whose documents were stored
   for (size_t i = 0; i < joined; ++i) {
     ConvertedFile& file = converted[i];
-    const platform::PendingFile& document = group.file(file.stored);
+    const platform::PendingFile& document = group.file(file.groupIndex);
     if (document.result() == platform::StoreResult::kFailed) {
       ReportNotStored(folder, file.legacyName, file.documentName.c_str(), document.result(),
                       document.error(), observer);

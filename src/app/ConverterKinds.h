@@ -34,8 +34,8 @@ bool ConvertWithModel(const char* legacyName, LegacyRead* read, std::string* doc
                       platform::StoreGroup* group, platform::StoreResult* stored) {
   Model model;
   if (!model.LoadLegacy(legacyName, read)) return false;
-  // Named before the document is stored, so that no failure comes between
-  // its rename and the pass's record of it.
+  // Named before the document joins the group, so that no failure comes
+  // between its joining and the pass's record of it.
   *documentName = DocumentName(legacyName);
   return model.SaveXml(legacyName, group, stored);
 }

@@ -99,7 +99,10 @@ class PendingFile {
 // group commits by itself before a file would make it hold more than
 // kMaxOpenFiles open temporaries, and when a temporary cannot be created for
 // want of descriptors while it holds any (then it tries once more). Files
-// abandoned by the group's destructor are those not yet committed.
+// abandoned by the group's destructor are those not yet committed. Every
+// name is taken relative to the current directory, at the create and at
+// the commit alike: a group commits in the directory its files were
+// created in (the pass keeps one group per folder, committed there).
 //   StoreGroup group;
 //   PendingFile file;
 //   if (group.Create("a.xcf", &file) && file.Write(...) && file.Finish()) group.Join(&file);

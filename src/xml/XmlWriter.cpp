@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kNoElementOpen = 1;
 constexpr int kElementStillOpen = 2;
-// Streaming, the start tag an attribute belongs to has been handed over.
+// Streaming, the start tag an attribute belongs to is finished: its bytes
+// may be the sink's already.
 constexpr int kAttributeAfterChild = 1;
 
 // Whether `kept` holds the bytes of `name`: siblings mostly share their
