@@ -118,6 +118,9 @@ bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::StoreGroup*
   try {
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
+    // Raised also when the document's file cannot be made, so that no
+    // store failure leaves the opacity below its floor.
+    ApplyOpacityFloor();
     if (!StoreDocument([this](XmlWriter* writer) { AddDocument(writer); }, outputName.GetText(),
                        group, stored)) {
       return false;

@@ -59,12 +59,16 @@ TEST_F(PlaylistWindowDocumentTest, OutputNameHasEveryCfgReplaced) {
 }
 
 // A document that could not be stored leaves the preset unsaved.
+// A document refused before its file is made keeps modified, and still
+// raises the opacity, as every save does.
 TEST_F(PlaylistWindowDocumentTest, UnstoredDocumentKeepsModified) {
   fs::create_directory("preset.xcf");  // never replaced
   PlaylistWindowConfig preset;
   preset.modified = 1;
+  preset.opacity = 0.1f;
   EXPECT_FALSE(preset.SaveXml("preset.cfg"));
   EXPECT_EQ(preset.modified, 1);
+  EXPECT_EQ(preset.opacity, 0.2f);
   EXPECT_TRUE(fs::is_directory("preset.xcf"));
 }
 
