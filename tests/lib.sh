@@ -51,3 +51,18 @@ run_converter() {
   (cd "$folder" && guarded ${launcher:-} "$converter" "$@" >"$work/out" 2>"$work/err") ||
     status=$?
 }
+
+# run_silently FOLDER: runs the converter in FOLDER without arguments, as the
+# client's installer does; the test fails unless the run exits 0 and prints
+# nothing.
+run_silently() {
+  run_converter "$1"
+  [ "$status" -eq 0 ] || fail "$(ended "$status") in $1"
+  [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed: $(cat "$work/out" "$work/err")"
+}
+
+# run_silently_under LIMIT VALUE FOLDER: run_silently with `ulimit LIMIT
+# VALUE` (-f 1, -n 24), which holds for that run alone.
+run_silently_under() {
+  if ! (ulimit "$1" "$2" && run_silently "$3"); then fail "under ulimit $1 $2, in $3"; fi
+}

@@ -10,17 +10,6 @@ sample=${SAMPLE_FOLDER:?path of the sample client folder}
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 new_work_folder
 
-# run_in FOLDER [LIMIT]: the limit holds for the run's subshell alone; its
-# status comes out as the subshell's.
-run_in() {
-  local folder=$1 limit=${2:-}
-  status=0
-  (if [ -n "$limit" ]; then ulimit -n "$limit"; fi && run_converter "$folder" && exit "$status") ||
-    status=$?
-  [ "$status" -eq 0 ] || fail "$(ended "$status") under the limit ${limit:-none}"
-  [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed: $(cat "$work/out" "$work/err")"
-}
-
 # 300 presets: more than two full groups, each far more than the limit.
 mkdir -p "$work/legacy/userpresets"
 cp "$sample/jarvui.cfg" "$work/legacy/"
@@ -31,9 +20,9 @@ for i in $(seq 1 100); do
 done
 
 cp -r "$work/legacy" "$work/reference"
-run_in "$work/reference"
+run_silently_under -n "$(ulimit -n)" "$work/reference"
 cp -r "$work/legacy" "$work/client"
-run_in "$work/client" 24
+run_silently_under -n 24 "$work/client"
 left=$(find "$work/client" -name '*.cfg' -o -name '.cfg2xcf-*')
 [ -z "$left" ] || fail "left under the limit: $(echo "$left" | head -n 3)"
 diff -r "$work/reference" "$work/client" >/dev/null || fail "the run under the limit differs"

@@ -10,18 +10,8 @@ sample=${SAMPLE_FOLDER:?path of the sample client folder}
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 new_work_folder
 
-# The limit holds for the run's subshell alone; its status comes out as the
-# subshell's.
-run_in() {
-  local folder=$1 limit=$2
-  status=0
-  (ulimit -f "$limit" && run_converter "$folder" && exit "$status") || status=$?
-  [ "$status" -eq 0 ] || fail "$(ended "$status") under the limit $limit"
-  [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed: $(cat "$work/out" "$work/err")"
-}
-
 cp -r "$sample" "$work/reference"
-run_in "$work/reference" unlimited
+run_silently_under -f unlimited "$work/reference"
 # bash counts this limit in blocks of 1024 bytes.
 limit=1
 for document in "$work"/reference/jarvui.xcf "$work"/reference/userpresets/*.xcf; do
@@ -29,7 +19,7 @@ for document in "$work"/reference/jarvui.xcf "$work"/reference/userpresets/*.xcf
 done
 
 cp -r "$sample" "$work/client"
-run_in "$work/client" "$limit"
+run_silently_under -f "$limit" "$work/client"
 diff -r "$sample" "$work/client" >/dev/null || fail "the run under the limit changed the folder"
-run_in "$work/client" unlimited
+run_silently_under -f unlimited "$work/client"
 diff -r "$work/reference" "$work/client" >/dev/null || fail "the run without the limit differs"

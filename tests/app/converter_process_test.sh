@@ -7,21 +7,14 @@ converter=${CFG2XCF:?path of the converter}
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 new_work_folder
 
-run_in() {
-  local folder=$1
-  run_converter "$folder"
-  [ "$status" -eq 0 ] || fail "$(ended "$status") in $folder"
-  [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed: $(cat "$work/out" "$work/err")"
-}
-
 # An empty folder stays empty.
 mkdir "$work/empty"
-run_in "$work/empty"
+run_silently "$work/empty"
 [ -z "$(ls -A "$work/empty")" ] || fail "empty folder changed"
 
 # FIFOs named like legacy files are left alone and never waited for.
 mkdir -p "$work/fifos/userpresets"
 mkfifo "$work/fifos/jarvui.cfg" "$work/fifos/userpresets/f.cfg"
-run_in "$work/fifos"
+run_silently "$work/fifos"
 [ -p "$work/fifos/jarvui.cfg" ] && [ -p "$work/fifos/userpresets/f.cfg" ] || fail "FIFO touched"
 [ "$(ls -A "$work/fifos")" = $'jarvui.cfg\nuserpresets' ] || fail "files appeared"
