@@ -70,75 +70,43 @@ bool IsUnchangedAfterMove(const struct stat& moved, const FileIdentity& identity
   return now == identity;
 }
 
-// What a write shows as to inotify: a write, a truncation, a change of
-// attributes (times set back among them) or the close of a descriptor
-// opened for writing. A rename raises none of them (only IN_MOVE_SELF and
-// the folder's IN_MOVED_*, which are not asked for); a new or removed hard
-// link changes a file's link count, which raises IN_ATTRIB on the file.
-constexpr uint32_t kWriteEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
-
-// The part of `name` after its last separator: the name its folder's
-// events give it.
-const char* LastPart(const char* name) {
-  const char* const separator = std::strrchr(name, '/');
-  return separator != nullptr ? separator + 1 : name;
-}
-
-// The writes to one file during its delete, watched with inotify from the
-// watch's creation until its destruction. The folder holding the file is
-// watched, which sees a write through any name of the file in that folder,
-// its aside name included: each event names the entry written through. The
-// folder's watch is the platform's (`*folderWatch`), kept from file to
-// file: asking for a watch of a folder watched already gives the same one,
-// and the watch of the folder before is removed once another is watched.
-// A file that another name may reach from elsewhere (a symbolic link to
-// it, a second hard link), or whose folder cannot be watched (a folder
-// that may be written but not read), is watched itself as well. Where no
-// watch can be had (no inotify, the watch limit reached, a file system
-// without it) it sees nothing.
+// The writes to one file, watched with inotify from the watch's creation
+// until its destruction: a write, a truncation, a change of attributes
+// (times set back among them) or the close of a descriptor opened for
+// writing. A rename of the file raises none of them (only IN_MOVE_SELF,
+// which is not asked for); a new or removed hard link changes its link
+// count, which raises IN_ATTRIB. Where no watch can be had (no inotify, the
+// watch limit reached, a file system without it) it sees nothing.
 class ChangeWatch {
  public:
+  // Watches the file `name` refers to, following a link as stat does.
   // `notifier` is an inotify descriptor, non-blocking, or -1 for none.
-  ChangeWatch(int notifier, int* folderWatch, const char* name)
-      : notifier_(notifier), folderWatch_(WatchFolderOf(notifier, folderWatch, name)) {
-    if (folderWatch_ < 0) {
-      WatchTheFile(name);
-    } else {
-      DropQueuedEvents();
-    }
-  }
-  // The watch of the file may be gone already (the file's last name
-  // removed, IN_IGNORED): the removal then fails, which changes nothing.
+  ChangeWatch(int notifier, const char* name)
+      : notifier_(notifier),
+        watch_(notifier < 0
+                   ? -1
+                   : inotify_add_watch(notifier, name, IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE)) {}
+  // The watch may be gone already (the file's last name removed, IN_IGNORED):
+  // the removal then fails, which changes nothing.
   ~ChangeWatch() {
-    if (fileWatch_ >= 0) inotify_rm_watch(notifier_, fileWatch_);
+    if (watch_ >= 0) inotify_rm_watch(notifier_, watch_);
   }
+  // Leaves the watch to the kernel, which ends it (IN_IGNORED) once the
+  // file is gone: for a file whose last name was removed (not a link to it,
+  // which leaves the file and its watch), so that the removal of a watch
+  // that is gone already costs no call. A file another program still holds
+  // open keeps its watch until that program closes it.
+  void LeaveToTheKernel() { watch_ = -1; }
   ChangeWatch(const ChangeWatch&) = delete;
   ChangeWatch& operator=(const ChangeWatch&) = delete;
 
-  // Watches the file `name` refers to itself, following a link as stat
-  // does, unless it is watched already.
-  void WatchTheFile(const char* name) {
-    if (notifier_ >= 0 && fileWatch_ < 0)
-      fileWatch_ = inotify_add_watch(notifier_, name, kWriteEvents);
-  }
-  // Whether the file itself is watched (see WatchTheFile).
-  bool WatchesTheFile() const { return fileWatch_ >= 0; }
-  // Leaves the watch of the file to the kernel, which ends it (IN_IGNORED)
-  // once the file is gone: for a file whose last name was removed (not a
-  // link to it, which leaves the file and its watch), so that the removal
-  // of a watch that is gone already costs no call. A file another program
-  // still holds open keeps its watch until that program closes it.
-  void LeaveToTheKernel() { fileWatch_ = -1; }
-
   // Whether the file may have been written since the watch began: an event
-  // of the file's watch, or one of its folder's naming `name` or `aside`, is
-  // queued, the queue overflowed, or it cannot be read. Reads the queued
-  // events without waiting; the others (of other entries, of earlier
-  // watches of the same descriptor) are passed over.
-  bool SawChange(const char* name, const char* aside) const {
-    if (folderWatch_ < 0 && fileWatch_ < 0) return false;
-    const char* const entry = LastPart(name);
-    const char* const asideEntry = LastPart(aside);
+  // of this watch is queued, the queue overflowed, or it cannot be read.
+  // Reads the queued events without waiting; those of earlier watches of
+  // the same descriptor are passed over.
+  bool SawChange() const {
+    if (watch_ < 0) return false;
+    // An event on a file carries no name; a larger one (of a folder) fits too.
     constexpr size_t kLargestEvent = sizeof(inotify_event) + NAME_MAX + 1;
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -147,13 +115,7 @@ class ChangeWatch {
       for (size_t at = 0; at < static_cast<size_t>(got);) {
         inotify_event event;
         std::memcpy(&event, buffer + at, sizeof event);
-        // The entry's name follows the event, padded with NULs.
-        const char* const written = buffer + at + sizeof event;
-        if ((event.mask & IN_Q_OVERFLOW) != 0 || (fileWatch_ >= 0 && event.wd == fileWatch_) ||
-            (event.wd == folderWatch_ && event.len > 0 &&
-             (std::strcmp(written, entry) == 0 || std::strcmp(written, asideEntry) == 0))) {
-          return true;
-        }
+        if (event.wd == watch_ || (event.mask & IN_Q_OVERFLOW) != 0) return true;
         at += sizeof event + event.len;
       }
       // Room for one more event of any size was left: the queue was empty.
@@ -162,37 +124,8 @@ class ChangeWatch {
   }
 
  private:
-  // The watch of the folder holding `name`, made or asked for again, in
-  // `*folderWatch` too; -1 when none can be had.
-  static int WatchFolderOf(int notifier, int* folderWatch, const char* name) {
-    if (notifier < 0) return -1;
-    char folder[PATH_MAX];
-    const size_t folderLength = static_cast<size_t>(LastPart(name) - name);
-    if (folderLength >= sizeof folder) return -1;
-    if (folderLength == 0) {
-      std::strcpy(folder, ".");
-    } else {
-      std::memcpy(folder, name, folderLength);
-      folder[folderLength] = '\0';
-    }
-    const int watch = inotify_add_watch(notifier, folder, kWriteEvents | IN_ONLYDIR);
-    if (*folderWatch >= 0 && *folderWatch != watch) inotify_rm_watch(notifier, *folderWatch);
-    *folderWatch = watch;
-    return watch;
-  }
-
-  // Reads every event queued so far without waiting, and drops them: the
-  // folder's watch may be older than the file's delete, and a write before
-  // the delete's first check shows to that check, not to the watch.
-  void DropQueuedEvents() const {
-    alignas(inotify_event) char buffer[4096];
-    while (read(notifier_, buffer, sizeof buffer) > 0) {
-    }
-  }
-
   int notifier_;
-  int folderWatch_;     // -1: none could be had
-  int fileWatch_ = -1;  // -1: none, or left to the kernel
+  int watch_;  // -1: none could be had
 };
 
 // Makes the file system holding the open file `fd` durable as a whole.
@@ -299,7 +232,7 @@ class PosixPlatform final : public Platform {
   // when it kept the size and set the modification time back, shows to the
   // file's ChangeWatch, which is asked after the second check.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
-    ChangeWatch watch(Notifier(), &folderWatch_, name);
+    ChangeWatch watch(Notifier(), name);
     // A link is followed, but the file it leads to stays when the link
     // goes: its watch is removed then, not left to the kernel.
     struct stat info;
@@ -311,17 +244,6 @@ class PosixPlatform final : public Platform {
     }
     RecordError(0);  // nor is a file found changed
     if (!S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) return false;
-    if ((link || info.st_nlink > 1) && !watch.WatchesTheFile()) {
-      // Written through a name elsewhere, the file raises no event of this
-      // folder: it is watched itself from now on, and checked once more
-      // for a write that came before.
-      watch.WatchTheFile(name);
-      if (stat(name, &info) != 0) {
-        RecordError(errno == ENOENT ? 0 : errno);
-        return false;
-      }
-      if (!S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) return false;
-    }
     char aside[PATH_MAX + sizeof kAsideSuffix];
     if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
         static_cast<int>(sizeof aside)) {
@@ -333,7 +255,7 @@ class PosixPlatform final : public Platform {
     if (stat(aside, &info) != 0) {
       error = errno;
     } else if (S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
-               !watch.SawChange(name, aside)) {
+               !watch.SawChange()) {
       if (unlink(aside) == 0) {
         if (!link && info.st_nlink == 1) watch.LeaveToTheKernel();
         return true;
@@ -559,9 +481,6 @@ class PosixPlatform final : public Platform {
 
   bool notifierTried_ = false;
   int notifier_ = -1;
-  // The watch of the folder whose files are being deleted (see ChangeWatch);
-  // -1 for none.
-  int folderWatch_ = -1;
 };
 
 }  // namespace

@@ -120,11 +120,9 @@ class ConverterDeletePhaseTest : public ::testing::Test {
   }
 
   // The calls of the delete phase of a traced run over the old folder on
-  // `system`, which converts as a plain run; `linked`: with the file of
-  // LinkElsewhere.
-  void CountDeletePhase(const System& system, std::vector<SystemCall>* phase,
-                        const LegacyFile* linked = nullptr) {
-    WriteLegacyFolder(linked);
+  // `system`, which converts as a plain run.
+  void CountDeletePhase(const System& system, std::vector<SystemCall>* phase) {
+    WriteTree(run_, check_.legacy);
     ChildRun counting;
     counting.traced = true;
     counting.keepCalls = true;
@@ -135,22 +133,6 @@ class ConverterDeletePhaseTest : public ::testing::Test {
         << system.name << ": a traced run converts differently";
     *phase = DeletePhase(counted.calls);
     ASSERT_FALSE(phase->empty()) << system.name;
-  }
-
-  // Writes the old folder; `linked` (when given) also gets a second hard
-  // link outside the client folder, LinkElsewhere.
-  void WriteLegacyFolder(const LegacyFile* linked) {
-    WriteTree(run_, check_.legacy);
-    if (linked == nullptr) return;
-    const fs::path link = LinkElsewhere(*linked);
-    fs::create_directories(link.parent_path());
-    fs::remove(link);
-    fs::create_hard_link(run_ / linked->path, link);
-  }
-
-  // A second name of the legacy file `file`, in a folder of its own.
-  fs::path LinkElsewhere(const LegacyFile& file) const {
-    return work_.path() / "elsewhere" / file.name;
   }
 
   ChildResult Run(ChildRun how) {
@@ -247,21 +229,12 @@ TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
 // with other contents: only its change time tells before the move aside
 // (which sets it as well), the watch on the file after it. It stays, and
 // the next run converts it. The rewrite goes through whichever name holds the file then,
-// as a program that opened it before would write it; or, for a file with a
-// second hard link in another folder, through that link, which raises no
-// event of the file's own folder.
+// as a program that opened it before would write it.
 TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
-  struct Variant {
-    const System& system;
-    bool throughLink;
-  };
-  for (const Variant& variant : {Variant{kNative, false}, Variant{kWithoutNoReplace, false},
-                                 Variant{kWithoutLinks, false}, Variant{kNative, true}}) {
-    const System& system = variant.system;
+  for (const System& system : {kNative, kWithoutNoReplace, kWithoutLinks}) {
+    std::vector<SystemCall> phase;
+    ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
     for (const LegacyFile& file : {kClientConfig, kPreset}) {
-      const LegacyFile* const linked = variant.throughLink ? &file : nullptr;
-      std::vector<SystemCall> phase;
-      ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase, linked));
       std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
       ASSERT_GE(points.size(), 2u);
       ASSERT_EQ(points.back().path, AsideName(file.name)) << points.back().Describe();
@@ -270,19 +243,15 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
       ASSERT_EQ(rewritten.size(), check_.legacy.at(file.path).size());
       for (const SystemCall& point : points) {
         const std::string where =
-            std::string(system.name) + ": " + file.path +
-            (linked != nullptr ? " rewritten through a link elsewhere at " : " rewritten at ") +
-            point.Describe();
-        WriteLegacyFolder(linked);
+            std::string(system.name) + ": " + file.path + " rewritten at " + point.Describe();
+        WriteTree(run_, check_.legacy);
         ChildRun rewriting;
         rewriting.traced = true;
         rewriting.lacked = system.lacked;
         rewriting.acts = {{point.number, [&](const SystemCall&) {
                              const fs::path aside = run_ / AsideName(file.path);
-                             const std::string path = (linked != nullptr   ? LinkElsewhere(file)
-                                                       : fs::exists(aside) ? aside
-                                                                           : run_ / file.path)
-                                                          .string();
+                             const std::string path =
+                                 (fs::exists(aside) ? aside : run_ / file.path).string();
                              struct stat before;
                              ASSERT_EQ(stat(path.c_str(), &before), 0);
                              WriteFile(path, rewritten);
@@ -417,10 +386,9 @@ TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
     }
   }
   EXPECT_EQ(fellBack, 8);  // the four moves aside, each with two errors
-  // The descriptor's making, each file's watch of its folder and the
-  // removal of the client folder's watch once the presets' is made, each
-  // with four errors.
-  EXPECT_EQ(unwatched, 24);
+  // The descriptor's making and each file's watch, each with four errors
+  // (the watch of a file whose last name went is left to the kernel).
+  EXPECT_EQ(unwatched, 20);
   std::cout << "delete phase: " << deletePhase_.size() << " calls, " << failedRuns
             << " runs with a failing call" << std::endl;
 }

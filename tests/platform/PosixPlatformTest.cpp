@@ -366,9 +366,6 @@ TEST_F(PosixPlatformTest, ADeletedLinkLeavesNoWatchOnItsFile) {
   platform::Platform& native = platform::NativePlatform();
   WriteFile("file.cfg", "bytes");
   fs::create_symlink("file.cfg", "link.cfg");
-  // A first delete in the folder makes the folder's watch, which stays.
-  WriteFile("first.cfg", "bytes");
-  ASSERT_TRUE(native.DeleteFileIfUnchanged("first.cfg", NativeFileIdentity("first.cfg")));
   const int before = InotifyWatches();
   ASSERT_TRUE(native.DeleteFileIfUnchanged("link.cfg", NativeFileIdentity("link.cfg")));
   EXPECT_EQ(InotifyWatches(), before);
