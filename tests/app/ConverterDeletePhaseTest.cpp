@@ -224,16 +224,45 @@ TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
   }
 }
 
+// How another program's rewrite reaches the legacy file: through the name
+// that holds the file at that moment (its own, or the aside name); through a
+// second hard link in another folder, made before the run or at that moment;
+// through a descriptor opened by such a link before the run, the link
+// removed since; or by renaming the file away within its folder, writing it
+// and renaming it back. Only the first raises an event naming the file in its
+// folder.
+enum class RewriteWay {
+  kItsName,
+  kLinkMadeBefore,
+  kLinkMadeThen,
+  kDescriptorOfARemovedLink,
+  kRenamedAwayAndBack
+};
+
 // The file rewritten in place at any call of its delete before the unlink,
 // with its size kept and its modification time set back, is the same file
 // with other contents: only its change time tells before the move aside
 // (which sets it as well), the watch on the file after it. It stays, and
-// the next run converts it. The rewrite goes through whichever name holds the file then,
-// as a program that opened it before would write it.
+// the next run converts it, whichever way the rewrite reaches it.
 TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
-  for (const System& system : {kNative, kWithoutNoReplace, kWithoutLinks}) {
+  struct Case {
+    const System& system;
+    RewriteWay way;
+    const char* how;
+  };
+  const Case cases[] = {
+      {kNative, RewriteWay::kItsName, "through its name"},
+      {kWithoutNoReplace, RewriteWay::kItsName, "through its name"},
+      {kWithoutLinks, RewriteWay::kItsName, "through its name"},
+      {kNative, RewriteWay::kLinkMadeBefore, "through a link made elsewhere before the run"},
+      {kNative, RewriteWay::kLinkMadeThen, "through a link made elsewhere then"},
+      {kNative, RewriteWay::kDescriptorOfARemovedLink,
+       "through a descriptor of a link elsewhere, removed before the run"},
+      {kNative, RewriteWay::kRenamedAwayAndBack, "renamed away, rewritten and renamed back"},
+  };
+  for (const Case& c : cases) {
     std::vector<SystemCall> phase;
-    ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
+    ASSERT_NO_FATAL_FAILURE(CountDeletePhase(c.system, &phase));
     for (const LegacyFile& file : {kClientConfig, kPreset}) {
       std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
       ASSERT_GE(points.size(), 2u);
@@ -241,34 +270,62 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
       points.pop_back();  // the unlink
       const std::string rewritten = ClientFolder("new").at(file.path);
       ASSERT_EQ(rewritten.size(), check_.legacy.at(file.path).size());
+      const fs::path elsewhere = work_.path() / "elsewhere" / file.name;
       for (const SystemCall& point : points) {
-        const std::string where =
-            std::string(system.name) + ": " + file.path + " rewritten at " + point.Describe();
+        const std::string where = std::string(c.system.name) + ": " + file.path + " rewritten " +
+                                  c.how + " at " + point.Describe();
         WriteTree(run_, check_.legacy);
+        fs::create_directories(elsewhere.parent_path());
+        fs::remove(elsewhere);
+        int opened = -1;
+        if (c.way == RewriteWay::kLinkMadeBefore || c.way == RewriteWay::kDescriptorOfARemovedLink)
+          fs::create_hard_link(run_ / file.path, elsewhere);
+        if (c.way == RewriteWay::kDescriptorOfARemovedLink) {
+          opened = open(elsewhere.c_str(), O_WRONLY | O_CLOEXEC);
+          ASSERT_GE(opened, 0) << where;
+          fs::remove(elsewhere);
+        }
         ChildRun rewriting;
         rewriting.traced = true;
-        rewriting.lacked = system.lacked;
+        rewriting.lacked = c.system.lacked;
         rewriting.acts = {{point.number, [&](const SystemCall&) {
                              const fs::path aside = run_ / AsideName(file.path);
-                             const std::string path =
-                                 (fs::exists(aside) ? aside : run_ / file.path).string();
+                             const fs::path holder = fs::exists(aside) ? aside : run_ / file.path;
+                             const fs::path away = holder.parent_path() / "away.tmp";
+                             fs::path written = holder;
+                             if (c.way == RewriteWay::kLinkMadeThen)
+                               fs::create_hard_link(holder, elsewhere);
+                             if (c.way == RewriteWay::kLinkMadeBefore ||
+                                 c.way == RewriteWay::kLinkMadeThen) {
+                               written = elsewhere;
+                             } else if (c.way == RewriteWay::kRenamedAwayAndBack) {
+                               fs::rename(holder, away);
+                               written = away;
+                             }
+                             const int fd = c.way == RewriteWay::kDescriptorOfARemovedLink
+                                                ? opened
+                                                : open(written.c_str(), O_WRONLY | O_CLOEXEC);
+                             ASSERT_GE(fd, 0);
                              struct stat before;
-                             ASSERT_EQ(stat(path.c_str(), &before), 0);
-                             WriteFile(path, rewritten);
+                             ASSERT_EQ(fstat(fd, &before), 0);
+                             ASSERT_EQ(pwrite(fd, rewritten.data(), rewritten.size(), 0),
+                                       static_cast<ssize_t>(rewritten.size()));
                              const timespec times[] = {before.st_atim, before.st_mtim};
                              // Each setting of the times sets the change time to the
                              // clock's present, which moves on at last: the rewrite
                              // must show in it.
                              struct stat after;
                              do {
-                               ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-                               ASSERT_EQ(stat(path.c_str(), &after), 0);
+                               ASSERT_EQ(futimens(fd, times), 0);
+                               ASSERT_EQ(fstat(fd, &after), 0);
                              } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
                                       after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
-                             ASSERT_EQ(after.st_ino, before.st_ino);
                              ASSERT_EQ(after.st_size, before.st_size);
+                             if (fd != opened) close(fd);
+                             if (c.way == RewriteWay::kRenamedAwayAndBack) fs::rename(away, holder);
                            }}};
         const ChildResult result = Run(rewriting);
+        if (opened >= 0) close(opened);
         ASSERT_EQ(result.actedAt.size(), 1u)
             << where << ": the run ended before, " << result.Describe();
         EXPECT_TRUE(result.exited && result.exitStatus == 0) << where << ": " << result.Describe();
