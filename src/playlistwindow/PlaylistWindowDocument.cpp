@@ -116,11 +116,11 @@ bool PlaylistWindowConfig::BuildXml(std::string* document) {
 bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::StoreGroup* group,
                                    platform::StoreResult* stored) {
   try {
+    // Raised first, so that no failure (a name without ".cfg", a file that
+    // cannot be made) leaves the opacity below its floor.
+    ApplyOpacityFloor();
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;
-    // Raised also when the document's file cannot be made, so that no
-    // store failure leaves the opacity below its floor.
-    ApplyOpacityFloor();
     if (!StoreDocument([this](XmlWriter* writer) { AddDocument(writer); }, outputName.GetText(),
                        group, stored)) {
       return false;

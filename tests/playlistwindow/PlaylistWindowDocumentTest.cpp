@@ -58,17 +58,20 @@ TEST_F(PlaylistWindowDocumentTest, OutputNameHasEveryCfgReplaced) {
   }
 }
 
-// A document that could not be stored leaves the preset unsaved.
-// A document refused before its file is made keeps modified, and still
-// raises the opacity, as every save does.
+// A save that stores nothing, for a name holding no ".cfg" or a document
+// whose file cannot be made, keeps modified and still raises the opacity to
+// its floor, as every save does.
 TEST_F(PlaylistWindowDocumentTest, UnstoredDocumentKeepsModified) {
   fs::create_directory("preset.xcf");  // never replaced
-  PlaylistWindowConfig preset;
-  preset.modified = 1;
-  preset.opacity = 0.1f;
-  EXPECT_FALSE(preset.SaveXml("preset.cfg"));
-  EXPECT_EQ(preset.modified, 1);
-  EXPECT_EQ(preset.opacity, 0.2f);
+  for (const char* name : {"preset.cfg", "preset.txt"}) {
+    PlaylistWindowConfig preset;
+    preset.modified = 1;
+    preset.opacity = 0.1f;
+    EXPECT_FALSE(preset.SaveXml(name)) << name;
+    EXPECT_EQ(preset.modified, 1) << name;
+    EXPECT_EQ(preset.opacity, 0.2f) << name;
+  }
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"preset.xcf"});
   EXPECT_TRUE(fs::is_directory("preset.xcf"));
 }
 
