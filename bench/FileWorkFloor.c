@@ -1,9 +1,9 @@
-/* The floor of a conversion pass: the file work no converter can avoid, and
- * nothing else. Each line of standard input names a legacy file and the size
- * of its document, "LEGACY_PATH OUTPUT_SIZE", the path relative to the
- * current directory ("jarvui.cfg", "userpresets/a.cfg"), in the order the
- * converter takes them. For each, in turn, it reads the whole legacy file;
- * when OUTPUT_SIZE is a number it writes that many stand-in bytes to a
+/* The floor of a conversion pass: the file work no converter can avoid, done
+ * file after file as the plainest program does it, each document synced
+ * before the next is written, and nothing else. Each line of standard input names a legacy file and
+ * the size of its document, "LEGACY_PATH OUTPUT_SIZE", the path relative to the current directory
+ * ("jarvui.cfg", "userpresets/a.cfg"), in the order the converter takes them. For each, in turn, it
+ * reads the whole legacy file; when OUTPUT_SIZE is a number it writes that many stand-in bytes to a
  * temporary in the file's folder, syncs and closes it and renames it to the
  * document's name (".xcf" in place of ".cfg"). OUTPUT_SIZE "-" is a file the
  * converter leaves in place: it is only read. Then it syncs each folder once

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures whole runs of the converter, built with the release preset,
-# against the floor of the same file work (bench/FileWorkFloor.c: read each
-# legacy file, write its document's bytes to a temporary, sync it, rename
-# it, sync each folder once, delete the legacy files) and prints a table:
-# a client folder of a client configuration and 1000 presets on disk and on
-# tmpfs, damaged files of 1, 4 and 16 MB of three kinds (a client
+# against the floor of the same file work done file after file
+# (bench/FileWorkFloor.c: read each legacy file, write its document's bytes
+# to a temporary, sync it, rename it, sync each folder once, delete the
+# legacy files) and prints a table: a client folder of a client
+# configuration and 1000 presets on disk and on tmpfs, one of 10,000
+# presets on tmpfs, damaged files of 1, 4 and 16 MB of three kinds (a client
 # configuration, a preset damaged in its column entries and one damaged in
 # its visible column indices), and an empty folder
 # (whose floor is /bin/true). Every figure is the median of several runs of
@@ -215,7 +216,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
 echo "Machine: $(nproc) cores, ${cpu:-unknown processor}, Linux $(uname -r); disk: $(df --output=fstype "$disk" | tail -n 1)${shm:+, tmpfs: /dev/shm}"
 echo "Medians of $runs runs. \"left\": the converter left the damaged file in place, not converted;"
-echo "its floor still writes the document, of the size extrapolated from the smaller files of its kind."
+echo "its floor still writes the document, of the size extrapolated from the smaller files of its kind"
+echo "where those were converted, else only reads the file."
 for label in "${labels[@]}"; do
   declare -A time_of=() ratio_of=() peak_of=()
   echo

@@ -26,8 +26,9 @@
 // whose document the commit stored, and only while its name still refers
 // to the file that was read. Durability rests on each file's own sync: the
 // writeback the group starts first only lets the system write the files
-// back together, and where the system cannot start it (Windows, a Linux
-// file system without it) each sync does the whole work.
+// back together, and where the system cannot start it (a Linux file system
+// without it, a Windows thread pool that takes no work) each sync does the
+// whole work.
 
 // Begins every converted document: the two comments, then the root element
 // `rootName` with its first attribute, configversion "1.00".

@@ -1,7 +1,5 @@
 #include "contract/DocumentSinks.h"
 
-#include "platform/Platform.h"
-
 bool StoredDocument::Create(const char* path) {
   return group_ != nullptr ? group_->Create(path, &file_) : file_.Create(path);
 }
@@ -11,13 +9,9 @@ void StoredDocument::Write(const char* bytes, size_t size) {
 }
 
 bool StoredDocument::Store(platform::StoreResult* stored) {
-  bool done = file_.IsOpen() && file_.Finish();
-  if (done && group_ != nullptr) {
+  if (group_ != nullptr && file_.IsOpen() && file_.Finish()) {
     group_->Join(&file_);
     return true;
   }
-  done = done && file_.CommitAlone();
-  if (stored != nullptr) *stored = file_.result();
-  if (!done) platform::RecordError(file_.error());
-  return done;
+  return file_.StoreAlone(stored);
 }

@@ -186,6 +186,13 @@ bool PendingFile::CommitAlone() {
   return false;
 }
 
+bool PendingFile::StoreAlone(StoreResult* result) {
+  const bool stored = IsOpen() && Finish() && CommitAlone();
+  if (result != nullptr) *result = result_;
+  if (!stored) RecordError(error_);
+  return stored;
+}
+
 bool PendingFile::Fail() {
   error_ = LastError();
   Abandon();
@@ -203,9 +210,9 @@ void PendingFile::Abandon() {
 }
 
 bool StoreGroup::Create(const char* path, PendingFile* file) {
-  if (files_.size() - firstOpen_ >= kMaxOpenFiles) Commit();
+  if (openFiles() >= kMaxOpenFiles) Commit();
   if (file->Create(path)) return true;
-  if (files_.size() == firstOpen_ || !IsOutOfDescriptors(file->error())) return false;
+  if (openFiles() == 0 || !IsOutOfDescriptors(file->error())) return false;
   Commit();
   return file->Create(path);
 }
@@ -223,14 +230,12 @@ void StoreGroup::Commit() {
 bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
                          StoreResult* result) {
   PendingFile file;
+  // A failed write abandons the file, which StoreAlone then refuses.
   bool written = file.Create(path);
   for (size_t i = 0; written && i < content.size(); ++i) {
     written = file.Write(content[i].data, content[i].size);
   }
-  const bool stored = written && file.Finish() && file.CommitAlone();
-  if (result != nullptr) *result = file.result();
-  if (!stored) RecordError(file.error());
-  return stored;
+  return file.StoreAlone(result);
 }
 
 }  // namespace platform

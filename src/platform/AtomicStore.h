@@ -66,6 +66,10 @@ class PendingFile {
   // when the file is durable under its name; when only the folder sync
   // failed, the new file stays there and the result is kFailed.
   bool CommitAlone();
+  // Finishes the file, if it is open, and commits it alone: true when it is
+  // durable under its name. `*result` (when given) is then result(), and
+  // on false LastError() gives error().
+  bool StoreAlone(StoreResult* result);
   // Closes and deletes the temporary, if it is open; never fails.
   void Abandon();
 

@@ -132,8 +132,8 @@ class ErrorText {
 
 // The operating system services the converter uses. Every name is relative
 // to the current directory. Results report success; nothing here throws.
-// One implementation exists per platform; tests put a stand-in in front of
-// it with PlatformOverride.
+// One implementation exists per platform; the dry run and tests put a
+// stand-in in front of it with PlatformOverride.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -286,7 +286,8 @@ uint64_t ProcessMemoryLimit();
 // The platform every part of the converter uses.
 Platform& CurrentPlatform();
 
-// Makes `replacement` the current platform for its lifetime (tests only).
+// Makes `replacement` the current platform for its lifetime (the dry run's
+// platform, tests' stand-ins).
 class PlatformOverride {
  public:
   explicit PlatformOverride(Platform& replacement);

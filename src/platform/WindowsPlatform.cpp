@@ -12,10 +12,8 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
-#include <memory>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "platform/Platform.h"
 #include "platform/Utf16.h"
@@ -524,8 +522,10 @@ class WindowsPlatform final : public Platform {
   // cannot be started (no memory, the pool takes no work), Sync flushes.
   void StartSync(FileHandle file) override {
     try {
-      std::unique_ptr<BackgroundFlush> flush(new BackgroundFlush(Win32Handle(file)));
-      if (flush->Submit()) flushes_[file.value] = std::move(flush);
+      // A map entry stays where it was made, as the running flush needs.
+      flushes_.erase(file.value);
+      const auto flush = flushes_.try_emplace(file.value, Win32Handle(file)).first;
+      if (!flush->second.Submit()) flushes_.erase(flush);
     } catch (const std::bad_alloc&) {
       // Nothing started.
     }
@@ -534,7 +534,7 @@ class WindowsPlatform final : public Platform {
   bool Sync(FileHandle file) override {
     const auto started = flushes_.find(file.value);
     if (started == flushes_.end()) return Succeeded(FlushFileBuffers(Win32Handle(file)));
-    const bool flushed = started->second->Wait();
+    const bool flushed = started->second.Wait();
     flushes_.erase(started);
     return flushed;
   }
@@ -567,7 +567,7 @@ class WindowsPlatform final : public Platform {
  private:
   // The flushes StartSync started and no Sync or Close has waited for yet,
   // by handle. Used on the calling thread alone.
-  std::map<intptr_t, std::unique_ptr<BackgroundFlush>> flushes_;
+  std::map<intptr_t, BackgroundFlush> flushes_;
 };
 
 }  // namespace

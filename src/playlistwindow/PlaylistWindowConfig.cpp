@@ -5,8 +5,6 @@
 
 namespace {
 
-// The columns of a new preset, in index order.
-constexpr size_t kDefaultColumnCount = 29;
 // Sort keys of a new preset: Path, Filename, Time Played.
 constexpr int32_t kDefaultSortHierarchy[] = {16, 6, 23};
 // Visible columns of a new preset: Filename, Songname, Duration, Time Played.
@@ -33,10 +31,11 @@ class DefaultArrays {
   DefaultArrays() {
     // Every block first, then the slots: a block that cannot be had leaves
     // no slot pointing here.
-    fields.Resize(kDefaultColumnCount, 0);
+    fields.Resize(PlaylistWindowConfig::kBuiltInColumnCount, 0);
     columns.Resize(std::size(kDefaultColumnIndices), 0);
     sorthierarchy.Resize(std::size(kDefaultSortHierarchy), 0);
-    for (size_t i = 0; i < kDefaultColumnCount; ++i) fields.items[i] = &columnDefs_[i];
+    for (uint32_t i = 0; i < PlaylistWindowConfig::kBuiltInColumnCount; ++i)
+      fields.items[i] = &columnDefs_[i];
     Point(&columns, columnIndices_, kDefaultColumnIndices);
     Point(&sorthierarchy, sortKeys_, kDefaultSortHierarchy);
   }
@@ -50,7 +49,7 @@ class DefaultArrays {
     }
   }
 
-  ColumnDef columnDefs_[kDefaultColumnCount] = {
+  ColumnDef columnDefs_[PlaylistWindowConfig::kBuiltInColumnCount] = {
       {"Album", 0, 110},       {"Artist", 0, 110},      {"Channels", 1, 35},
       {"Comment", 0, 110},     {"Copyright", 0, 220},   {"Duration", 1, 50},
       {"Filename", 0, 150},    {"Filesize", 1, 80},     {"Format", 0, 110},

@@ -134,6 +134,9 @@ class PlaylistWindowConfig {
 
   // The lowest opacity a preset keeps.
   static constexpr float kOpacityFloor = 0.2f;
+  // The built-in columns: a new preset's `fields`, and the first column
+  // entries of a legacy file, in the order of the column indices.
+  static constexpr uint32_t kBuiltInColumnCount = 29;
 
  private:
   void SetDefaults();
@@ -143,10 +146,12 @@ class PlaylistWindowConfig {
   // Makes the saved arrays copies of the live ones, sharing their elements,
   // and clears savedflag.
   void SaveArrays();
-  // Raises the opacity to its floor and adds the whole document to
-  // `writer`, which holds nothing yet: the one description of the document,
-  // for BuildXml and SaveXml alike. Throws std::bad_alloc.
-  void AddDocument(XmlWriter* writer);
+  // Adds the whole document to `writer`, which holds nothing yet: the one
+  // description of the document, for BuildXml and SaveXml alike, which
+  // raise the opacity to its floor first. Reads the arrays through const,
+  // so that shared ones stay shared (see PtrArray::Share). Throws
+  // std::bad_alloc.
+  void AddDocument(XmlWriter* writer) const;
 };
 
 #endif  // CFG2XCF_PLAYLISTWINDOW_PLAYLISTWINDOWCONFIG_H_

@@ -33,7 +33,7 @@ void WriteIndices(XmlWriter* writer, const char* container, const char* entry,
 
 }  // namespace
 
-void PlaylistWindowConfig::AddDocument(XmlWriter* writer) {
+void PlaylistWindowConfig::AddDocument(XmlWriter* writer) const {
   BeginDocument(writer, kRootElement);
   writer->AddAttribute("title", title.GetText());
 
@@ -83,19 +83,14 @@ void PlaylistWindowConfig::AddDocument(XmlWriter* writer) {
   writer->AddColorAttribute("sublistbackcolor", sublistbackcolor);
   writer->EndElement();
 
-  // The preset keeps the raised value too.
-  ApplyOpacityFloor();
   writer->BeginElement("opacity");
   writer->AddDoubleAttribute("value", static_cast<double>(opacity));
   writer->AddBoolAttribute("inactivonly", inactivonly);
   writer->EndElement();
 
   writer->BeginElement("fields");
-  // Read as const: a shared array stays shared (see PtrArray::Share).
-  const PtrArray<ColumnDef>& columnDefs = fields;
-  const uint32_t fieldCount = columnDefs.count;
-  for (uint32_t i = 0; i < fieldCount; ++i) {
-    const ColumnDef& column = *columnDefs.GetAt(i);
+  for (uint32_t i = 0; i < fields.count; ++i) {
+    const ColumnDef& column = *fields.GetAt(i);
     writer->BeginElement("field");
     writer->AddAttribute("name", column.name.GetText());
     writer->AddIntAttribute("width", column.width);
@@ -110,6 +105,7 @@ void PlaylistWindowConfig::AddDocument(XmlWriter* writer) {
 }
 
 bool PlaylistWindowConfig::BuildXml(std::string* document) {
+  ApplyOpacityFloor();
   return BuildDocumentBytes([this](XmlWriter* writer) { AddDocument(writer); }, document);
 }
 
@@ -117,7 +113,8 @@ bool PlaylistWindowConfig::SaveXml(const char* legacyName, platform::StoreGroup*
                                    platform::StoreResult* stored) {
   try {
     // Raised first, so that no failure (a name without ".cfg", a file that
-    // cannot be made) leaves the opacity below its floor.
+    // cannot be made) leaves the opacity below its floor; the preset keeps
+    // the raised value.
     ApplyOpacityFloor();
     String outputName;
     if (!MakeOutputName(legacyName, &outputName)) return false;

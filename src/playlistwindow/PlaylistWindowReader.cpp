@@ -25,10 +25,9 @@ constexpr char kSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
 // built-in columns, in the order of the column indices (DefaultArrays in
 // PlaylistWindowConfig.cpp); any after them are further columns.
 
-// The number of built-in columns, so positions 0 to 28 hold them. A
-// built-in entry captioned "Status" or "ETA", captions no built-in column
-// has, is dropped; a further column keeps any caption.
-constexpr int32_t kDroppedCaptionPositions = 29;
+// A built-in entry (a position below PlaylistWindowConfig::kBuiltInColumnCount) captioned
+// "Status" or "ETA", captions no built-in column has, is dropped; a further
+// column keeps any caption.
 // The position of the built-in column "Homepage": its entry is read with
 // alignment 0 (left) whatever alignment the file holds, as is any entry
 // captioned "Location".
@@ -104,7 +103,9 @@ void ReadColumnDefs(LegacyStream* in, PtrArray<ColumnDef>* fields) {
     if (position == kLeftAlignedPosition || IsCaption(column->name, "Location")) {
       column->align = 0;
     }
-    if (position < kDroppedCaptionPositions && IsDroppedCaption(column->name)) continue;
+    if (position < static_cast<int32_t>(PlaylistWindowConfig::kBuiltInColumnCount) &&
+        IsDroppedCaption(column->name))
+      continue;
     AddEntry(fields, std::move(column));
   }
 }

@@ -58,10 +58,8 @@ class String {
   // already holds `size` bytes (`size` <= length + 1) returns that block and
   // keeps its length. Otherwise a new block of `size` + 1 bytes replaces the
   // old one, with the old text and its NUL at its front, and the length
-  // becomes `size` until the next change. Nothing in the converter calls it
-  // now that the directory guard keeps its path in a buffer of its own; it
-  // stays one of the string's operations, for a caller that fills a string
-  // in place.
+  // becomes `size` until the next change. For a caller that fills a string
+  // in place; the converter itself has none.
   char* GetBuffer(int32_t size);
 
   int32_t GetLength() const { return buffer_ != nullptr ? StoredLength(buffer_) : 0; }

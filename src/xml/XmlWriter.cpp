@@ -14,17 +14,6 @@ constexpr int kElementStillOpen = 2;
 // may be the sink's already.
 constexpr int kAttributeAfterChild = 1;
 
-// Whether `kept` holds the bytes of `name`: siblings mostly share their
-// name, whose room is then reused without copying it. Names are short, so
-// a plain loop.
-bool HoldsName(const std::string& kept, const XmlName& name) {
-  if (kept.size() != name.size) return false;
-  for (size_t i = 0; i < name.size; ++i) {
-    if (kept[i] != name.text[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 template <typename Put>
@@ -86,7 +75,7 @@ void XmlWriter::BeginElement(const char* name) {
     if (openCount_ == openElements_.size()) openElements_.emplace_back();
     OpenElement& element = openElements_[openCount_];
     const XmlName measured(name);
-    if (!HoldsName(element.name, measured)) element.name.assign(measured.text, measured.size);
+    element.name.assign(measured.text, measured.size);
     element.nameHasLineFeed = measured.hasLineFeed;
     PutTagStart(&staged_, openCount_, measured);
     ++openCount_;

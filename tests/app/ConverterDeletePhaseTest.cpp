@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/OutputName.h"
 #include "support/ChildProcess.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/ClientFolderRun.h"
@@ -115,8 +116,6 @@ class ConverterDeletePhaseTest : public ::testing::Test {
     }
     ASSERT_EQ(check_.reference.size(), check_.legacy.size());
     ASSERT_EQ(check_.reference.count("userpresets/evening.xcf"), 1u);
-
-    CountDeletePhase(kNative, &deletePhase_);
   }
 
   // The calls of the delete phase of a traced run over the old folder on
@@ -196,7 +195,6 @@ class ConverterDeletePhaseTest : public ::testing::Test {
   const fs::path run_ = work_.path() / "client";
   ClientFolderCheck check_;
   Tree newReference_;
-  std::vector<SystemCall> deletePhase_;
 };
 
 // A new version of the file saved while the converter waits at any call of
@@ -217,7 +215,8 @@ TEST_F(ConverterDeletePhaseTest, ASaveDuringTheDeleteSurvives) {
         EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
 
         Tree reference = check_.reference;
-        reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
+        reference[DocumentName(file.path.c_str())] =
+            newReference_.at(DocumentName(file.path.c_str()));
         RerunFinishes(reference, where);
       }
     }
@@ -332,7 +331,8 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
         EXPECT_TRUE(ReadFile(run_ / file.path) == rewritten) << where << ": the rewrite is lost";
 
         Tree reference = check_.reference;
-        reference[DocumentName(file.path)] = newReference_.at(DocumentName(file.path));
+        reference[DocumentName(file.path.c_str())] =
+            newReference_.at(DocumentName(file.path.c_str()));
         RerunFinishes(reference, where);
       }
     }
@@ -404,8 +404,10 @@ bool IsFileWork(const SystemCall& call) {
 // converted folder with nothing aside. A move aside that falls back to the
 // plain rename still converts, and so does a delete without its watch.
 TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
+  std::vector<SystemCall> deletePhase;
+  ASSERT_NO_FATAL_FAILURE(CountDeletePhase(kNative, &deletePhase));
   int failedRuns = 0, fellBack = 0, unwatched = 0;
-  for (const SystemCall& point : deletePhase_) {
+  for (const SystemCall& point : deletePhase) {
     if (!IsFileWork(point)) continue;
     std::vector<int> errors = {EIO};
     const bool moveAside = point.name == "renameat2";
@@ -446,7 +448,7 @@ TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
   // The descriptor's making and each file's watch, each with four errors
   // (the watch of a file whose last name went is left to the kernel).
   EXPECT_EQ(unwatched, 20);
-  std::cout << "delete phase: " << deletePhase_.size() << " calls, " << failedRuns
+  std::cout << "delete phase: " << deletePhase.size() << " calls, " << failedRuns
             << " runs with a failing call" << std::endl;
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/OutputName.h"
 #include "support/ChildProcess.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/ClientFolderRun.h"
@@ -258,7 +259,8 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   std::set<std::string> referenceNames, expectedNames = folder_.leftAlone;
   for (const auto& entry : check_.reference) referenceNames.insert(entry.first);
   for (const auto& entry : check_.legacy) {
-    if (folder_.leftAlone.count(entry.first) == 0) expectedNames.insert(DocumentName(entry.first));
+    if (folder_.leftAlone.count(entry.first) == 0)
+      expectedNames.insert(DocumentName(entry.first.c_str()));
   }
   ASSERT_EQ(referenceNames, expectedNames);
 

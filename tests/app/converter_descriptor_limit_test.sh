@@ -20,7 +20,7 @@ for i in $(seq 1 100); do
 done
 
 cp -r "$work/legacy" "$work/reference"
-run_silently_under -n "$(ulimit -n)" "$work/reference"
+run_silently "$work/reference"
 cp -r "$work/legacy" "$work/client"
 run_silently_under -n 24 "$work/client"
 left=$(find "$work/client" -name '*.cfg' -o -name '.cfg2xcf-*')

@@ -22,7 +22,8 @@ mkdir -p "$work/damaged/userpresets"
 "$make_input" damaged-preset "$work/damaged/userpresets/damaged.cfg" $((117 + 79 * 500))
 "$make_input" damaged-indices "$work/damaged/userpresets/indices.cfg" $((121 + 4 * 32 * 100))
 [ "$(stat -c %s "$work/damaged/jarvui.cfg")" -eq $((199 + 4 * 5000)) ] || fail "damaged client size"
-(cd "$work/damaged" && "$converter")
+run_converter "$work/damaged"
+[ "$status" -eq 0 ] || fail "the converter: $(ended "$status")"
 [ "$(files "$work/damaged")" = "./jarvui.xcf ./userpresets/damaged.xcf ./userpresets/indices.xcf " ] ||
   fail "damaged files not converted: $(files "$work/damaged")"
 entries=$(grep -c '<pattern1/>' "$work/damaged/jarvui.xcf")

@@ -12,6 +12,7 @@
 #include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
 #include "support/AllocationSweep.h"
+#include "support/FileTree.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(AtomicStoreMemoryTest, OutOfMemoryNeverDeletesATakenName) {
   const SweptPoints swept = SweepAllocationFailures({
       [&] {
         fs.reset();
-        for (const std::string& name : ListFolder(".")) std::filesystem::remove(name);
+        ReplaceFileTree(".", {});
         fs = std::make_unique<AnotherInstanceFirst>();
       },
       [&] {

@@ -14,7 +14,8 @@ new_work_folder
 diff -r "$sample" "$work/generated" >/dev/null || fail "sample/ differs from what the generator writes"
 
 cp -r "$sample" "$work/client"
-(cd "$work/client" && "$converter")
+run_converter "$work/client"
+[ "$status" -eq 0 ] || fail "the converter: $(ended "$status")"
 expected=$'./jarvui.xcf\n./userpresets/default.xcf\n./userpresets/narrow.xcf\n./userpresets/party.xcf'
 [ "$(cd "$work/client" && find . -type f | sort)" = "$expected" ] || fail "unexpected files after the run"
 for document in "$work"/client/jarvui.xcf "$work"/client/userpresets/*.xcf; do

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "contract/OutputName.h"
 #include "platform/AtomicStore.h"
 #include "platform/Platform.h"
 #include "support/TempFolder.h"
@@ -18,22 +19,7 @@ void WriteTree(const fs::path& root, const Tree& tree) {
 }
 
 bool IsTemporary(const std::string& path) {
-  const std::string name = fs::path(path).filename().string();
-  const std::string prefix = ".cfg2xcf-", suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size()) return false;
-  if (name.compare(0, prefix.size(), prefix) != 0) return false;
-  if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-  for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return false;
-  }
-  return true;
-}
-
-std::string DocumentName(std::string path) {
-  for (size_t at = path.find(".cfg"); at != std::string::npos; at = path.find(".cfg", at + 4)) {
-    path.replace(at, 4, ".xcf");
-  }
-  return path;
+  return platform::IsTemporaryName(fs::path(path).filename().string());
 }
 
 std::string AsideName(const std::string& path) { return path + platform::kAsideSuffix; }
@@ -74,7 +60,7 @@ std::vector<Finding> ClientFolderCheck::AfterInterruptedRun(const Tree& now, boo
       if (kept == now.end()) findings.push_back({"a settings file was lost", path});
       continue;
     }
-    const std::string document = DocumentName(path);
+    const std::string document = DocumentName(path.c_str());
     const auto written = now.find(document);
     const bool complete = written != now.end() && written->second == reference.at(document);
     if (written != now.end() && !complete) {

@@ -17,10 +17,9 @@
 // preset: a Tree lists no folders.
 void WriteTree(const std::filesystem::path& root, const Tree& tree);
 
-// The converter's temporaries: ".cfg2xcf-" digits ".tmp", exactly.
+// Whether the last part of `path` names one of the converter's temporaries
+// (see platform::IsTemporaryName).
 bool IsTemporary(const std::string& path);
-// The document name of a legacy name: each ".cfg" becomes ".xcf".
-std::string DocumentName(std::string path);
 // The name a legacy file is moved aside to on its way to its delete, and
 // whether `path` is such a name.
 std::string AsideName(const std::string& path);

@@ -9,6 +9,21 @@
 #include "platform/ForwardingPlatform.h"
 #include "platform/Platform.h"
 
+// The error a change meets where the process lacks the right to make it:
+// EACCES on POSIX, ERROR_ACCESS_DENIED (5) on Windows.
+#ifdef _WIN32
+constexpr int kPermissionDenied = 5;
+#else
+constexpr int kPermissionDenied = EACCES;
+#endif
+// The error of a process without a file descriptor or handle to spare:
+// EMFILE on POSIX, ERROR_TOO_MANY_OPEN_FILES (4) on Windows.
+#ifdef _WIN32
+constexpr int kTooManyOpenFiles = 4;
+#else
+constexpr int kTooManyOpenFiles = EMFILE;
+#endif
+
 // The native platform with one injected fault, made current for the
 // object's life. Every call is passed on to the native platform except the
 // faulty one; the storing steps and deletes are logged in `calls`. Each
@@ -30,21 +45,6 @@
 // StartSync, when it fails, starts nothing (it has no result).
 // Every call it fails, by an operation fault or its own, records `error` as
 // its error (see platform::LastError).
-// The error a change meets where the process lacks the right to make it:
-// EACCES on POSIX, ERROR_ACCESS_DENIED (5) on Windows.
-#ifdef _WIN32
-constexpr int kPermissionDenied = 5;
-#else
-constexpr int kPermissionDenied = EACCES;
-#endif
-// The error of a process without a file descriptor or handle to spare:
-// EMFILE on POSIX, ERROR_TOO_MANY_OPEN_FILES (4) on Windows.
-#ifdef _WIN32
-constexpr int kTooManyOpenFiles = 4;
-#else
-constexpr int kTooManyOpenFiles = EMFILE;
-#endif
-
 class FaultyPlatform : public platform::ForwardingPlatform {
  public:
   enum class Fault {
