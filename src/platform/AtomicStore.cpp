@@ -227,15 +227,4 @@ void StoreGroup::Commit() {
   firstOpen_ = files_.size();
 }
 
-bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
-                         StoreResult* result) {
-  PendingFile file;
-  // A failed write abandons the file, which StoreAlone then refuses.
-  bool written = file.Create(path);
-  for (size_t i = 0; written && i < content.size(); ++i) {
-    written = file.Write(content[i].data, content[i].size);
-  }
-  return file.StoreAlone(result);
-}
-
 }  // namespace platform

@@ -18,12 +18,6 @@ enum class StoreResult {
   kFailed,          // creating, writing, syncing or renaming failed
 };
 
-// `size` bytes at `data`, which the caller keeps while they are in use.
-struct ByteRange {
-  const char* data;
-  size_t size;
-};
-
 // One file being stored atomically as `path`: its bytes go to a new
 // temporary beside `path`, which is synced, closed and renamed over `path`
 // only once all of them are written and durable. In order:
@@ -142,15 +136,6 @@ class StoreGroup {
   std::vector<PendingFile> files_;
   size_t firstOpen_ = 0;  // files_ before it are committed or abandoned
 };
-
-// Stores the bytes of `content`, range after range, as the file `path`,
-// durably: a PendingFile committed on its own (CommitAlone). True
-// only when every step succeeded; after the rename the new file stays even
-// when the folder sync fails. `*result` (when given) tells how it went;
-// when it is kFailed, LastError() then gives the error of the step that
-// failed. Throws std::bad_alloc when memory runs out, leaving no temporary.
-bool StoreFileAtomically(const char* path, const std::vector<ByteRange>& content,
-                         StoreResult* result = nullptr);
 
 // Whether `name` is a bare name PendingFile gives its temporaries:
 // ".cfg2xcf-", one or more decimal digits, ".tmp", nothing else. An

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "support/AllocationSweep.h"
 #include "support/FileTree.h"
+#include "support/StoreWhole.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -52,7 +53,6 @@ class AnotherInstanceFirst : public platform::ForwardingPlatform {
 TEST(AtomicStoreMemoryTest, OutOfMemoryNeverDeletesATakenName) {
   const TempFolder folder;
   const std::string document = "<root/>\r\n";
-  std::vector<platform::ByteRange> content = {{document.data(), document.size()}};
   std::unique_ptr<AnotherInstanceFirst> fs;
   bool stored = false;
   const SweptPoints swept = SweepAllocationFailures({
@@ -63,7 +63,7 @@ TEST(AtomicStoreMemoryTest, OutOfMemoryNeverDeletesATakenName) {
       },
       [&] {
         try {
-          stored = platform::StoreFileAtomically("out.xcf", content);
+          stored = StoreWhole("out.xcf", document);
         } catch (const std::bad_alloc&) {
           stored = false;
         }

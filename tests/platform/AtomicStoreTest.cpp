@@ -6,6 +6,7 @@
 
 #include "platform/AtomicStore.h"
 #include "support/FaultyPlatform.h"
+#include "support/StoreWhole.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -14,9 +15,7 @@ using Fault = FaultyPlatform::Fault;
 
 const std::string kDocument = "<root/>\r\n" + std::string(5000, 'x');
 
-bool Store(const char* path) {
-  return platform::StoreFileAtomically(path, {{kDocument.data(), kDocument.size()}});
-}
+bool Store(const char* path) { return StoreWhole(path, kDocument); }
 
 class AtomicStoreTest : public ::testing::Test {
  protected:

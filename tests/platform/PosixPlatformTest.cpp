@@ -25,6 +25,7 @@
 #include "support/FaultyPlatform.h"
 #include "support/NativeFileIdentity.h"
 #include "support/StandInConverters.h"
+#include "support/StoreWhole.h"
 #include "support/StringConsole.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -75,9 +76,7 @@ namespace fs = std::filesystem;
 
 const std::string kDocument = "<root/>\r\n" + std::string(20000, 'x');
 
-bool Store(const char* path) {
-  return platform::StoreFileAtomically(path, {{kDocument.data(), kDocument.size()}});
-}
+bool Store(const char* path) { return StoreWhole(path, kDocument); }
 
 mode_t ModeOf(const char* path) {
   struct stat info;

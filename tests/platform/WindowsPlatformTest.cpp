@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "support/NativeFileIdentity.h"
 #include "support/StandInConverters.h"
+#include "support/StoreWhole.h"
 #include "support/StringConsole.h"
 #include "support/TempFolder.h"
 
@@ -204,9 +205,7 @@ TEST_F(WindowsPlatformTest, RenameNoReplaceNeverReplaces) {
 // folder of its name is never replaced, and no temporary is left.
 TEST_F(WindowsPlatformTest, StoresOverWritableFilesOnly) {
   const std::string document = "<root/>\r\n";
-  const auto store = [&document](const char* path) {
-    return platform::StoreFileAtomically(path, {{document.data(), document.size()}});
-  };
+  const auto store = [&document](const char* path) { return StoreWhole(path, document); };
   WriteFile("old.xcf", "older");
   EXPECT_TRUE(store("old.xcf"));
   EXPECT_EQ(ReadFile("old.xcf"), document);
