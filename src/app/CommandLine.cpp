@@ -29,9 +29,9 @@ const char kHelpText[] =
     "argument is FOLDER or FILE even when it begins with '-' (--print -- -old.cfg). An empty\n"
     "FOLDER or FILE (--verbose= or --verbose \"\") is an error, never the current folder.\n"
     "\n"
-    "Exit status: 0 when every legacy file is (or would be) converted, 1 when some stay,\n"
-    "2 for a usage error, a file or folder that cannot be handled, or standard output\n"
-    "that cannot be written.\n";
+    "Exit status: 0 when every legacy file is (or would be) converted, 1 when some stay\n"
+    "or a delete may not survive a power cut, 2 for a usage error, a file or folder that\n"
+    "cannot be handled, or standard output that cannot be written.\n";
 
 const char kVersionText[] = "cfg2xcf " CFG2XCF_VERSION "\n";
 

@@ -42,7 +42,7 @@ extern const char kVersionText[];
 // The exit statuses of the options (the run without arguments always gives
 // kExitDone).
 constexpr int kExitDone = 0;           // done; every legacy file was (or would be) converted
-constexpr int kExitFilesKept = 1;      // some legacy files stay (or would stay)
+constexpr int kExitFilesKept = 1;      // some legacy files stay (or would), or a delete is in doubt
 constexpr int kExitCannotProceed = 2;  // a usage error, or the input or output cannot be handled
 
 #endif  // CFG2XCF_APP_COMMANDLINE_H_

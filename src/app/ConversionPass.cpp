@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "contract/LegacyFileNames.h"
@@ -91,6 +92,8 @@ struct ConvertedFile {
   std::string documentName;
   size_t groupIndex = 0;       // its document's file in the group
   bool replacedOlder = false;  // its document replaced an older one
+  bool deleted = false;        // the legacy file was deleted
+  int deleteError = 0;         // the error of its delete, when that failed
 };
 
 // The reason a legacy file stays whose document was refused or failed as
@@ -198,31 +201,48 @@ bool ConvertLegacyFile(LegacyFileConverter converter, const char* folder, const 
 }
 
 // Reports the legacy file of `converted`, in the folder `folder`, to
-// `observer`: converted, or kept for `why` with the error `error`.
-void ReportDelete(const ConvertedFile& converted, const char* folder, bool deleted, KeptReason why,
-                  int error, PassObserver& observer) {
+// `observer`: converted when it was deleted, its delete in doubt when
+// `syncError` says how the sync after the deletes failed; otherwise kept
+// for `why` with the error `error`.
+void ReportDelete(const ConvertedFile& converted, const char* folder, KeptReason why, int error,
+                  const std::optional<int>& syncError, PassObserver& observer) {
   FileOutcome outcome;
   outcome.folder = folder;
   outcome.name = converted.legacyName;
-  outcome.converted = deleted;
+  outcome.converted = converted.deleted;
   outcome.replacedOlder = converted.replacedOlder;
   outcome.why = why;
   outcome.document = converted.documentName.c_str();
   outcome.error = error;
+  if (converted.deleted && syncError) {
+    outcome.deleteInDoubt = true;
+    outcome.error = *syncError;
+  }
   observer.FileSettled(outcome);
+}
+
+// Makes the deletes in the current directory durable, syncing it through
+// its entry `folderEntry`. Nothing when every sync succeeded; otherwise the
+// error of the first that failed (0 when it gave none): a power cut could
+// then bring a deleted file back.
+std::optional<int> SyncDeletes(const char* folderEntry) {
+  platform::RecordError(0);
+  if (platform::CurrentPlatform().SyncDirectoryOf(folderEntry)) return std::nullopt;
+  return platform::LastError();
 }
 
 // Makes the `count` documents of `converted`, all in the current directory,
 // durable by one sync of the folder; then deletes each legacy file whose
 // name still refers to the file that was read, unchanged; then makes the
-// deletes durable by a second sync: until then a power cut could bring a
+// deletes durable (see SyncDeletes): until then a power cut could bring a
 // deleted legacy file back, and a later run would convert it over the
-// settings saved since. When the first sync fails every legacy file stays.
-// The folder is synced through a document, so that a folder that may be
+// settings saved since, so a file whose delete that sync leaves in doubt
+// is reported so. When the first sync fails every legacy file stays. The
+// folder is synced through a document, so that a folder that may be
 // written but not read is synced all the same. What becomes of each legacy
-// file of the folder `folder` (see FileOutcome) is reported to `observer`.
-// Never throws.
-void DeleteConvertedLegacyFiles(const ConvertedFile* converted, size_t count, const char* folder,
+// file of the folder `folder` (see FileOutcome) is reported to `observer`
+// once the deletes are synced. Never throws.
+void DeleteConvertedLegacyFiles(ConvertedFile* converted, size_t count, const char* folder,
                                 PassObserver& observer) {
   if (count == 0) return;
   platform::Platform& fs = platform::CurrentPlatform();
@@ -231,19 +251,24 @@ void DeleteConvertedLegacyFiles(const ConvertedFile* converted, size_t count, co
   if (!fs.SyncDirectoryOf(folderEntry)) {
     const int error = platform::LastError();
     for (size_t i = 0; i < count; ++i) {
-      ReportDelete(converted[i], folder, false, KeptReason::kFolderNotSynced, error, observer);
+      ReportDelete(converted[i], folder, KeptReason::kFolderNotSynced, error, std::nullopt,
+                   observer);
     }
     return;
   }
-  bool deleted = false;
+  bool deletedAny = false;
   for (size_t i = 0; i < count; ++i) {
+    ConvertedFile& file = converted[i];
     platform::RecordError(0);
-    const bool gone = fs.DeleteFileIfUnchanged(converted[i].legacyName, converted[i].readFile);
-    ReportDelete(converted[i], folder, gone, KeptReason::kNotDeleted,
-                 gone ? 0 : platform::LastError(), observer);
-    deleted = deleted || gone;
+    file.deleted = fs.DeleteFileIfUnchanged(file.legacyName, file.readFile);
+    file.deleteError = file.deleted ? 0 : platform::LastError();
+    deletedAny = deletedAny || file.deleted;
   }
-  if (deleted) fs.SyncDirectoryOf(folderEntry);
+  const std::optional<int> syncError = deletedAny ? SyncDeletes(folderEntry) : std::nullopt;
+  for (size_t i = 0; i < count; ++i) {
+    ReportDelete(converted[i], folder, KeptReason::kNotDeleted, converted[i].deleteError, syncError,
+                 observer);
+  }
 }
 
 // Converts the `count` legacy files of the current directory that

@@ -21,14 +21,19 @@ struct FileOutcome {
   const char* folder = "";  // "" for the client folder, or kPresetFolder
   const char* name = "";    // the legacy file's bare name in `folder`
   bool converted = false;
-  bool replacedOlder = false;                         // converted over an older document
+  bool replacedOlder = false;  // converted over an older document
+  // Converted, but a folder sync after its delete failed (with `error`): a
+  // power cut could still bring the legacy file back, and a later run would
+  // convert it over the settings saved since.
+  bool deleteInDoubt = false;
   KeptReason why = KeptReason::kNotRead;              // when not converted
   LegacyReadOutcome read = LegacyReadOutcome::kRead;  // for kNotRead
   // The bare name of its document, once the pass had it (converted, and
   // kept from kTargetNotAFile on); null before.
   const char* document = nullptr;
   const char* partner = nullptr;  // for kCollides: the preset it collides with
-  // The error of the system call that failed (see platform::LastError); 0
+  // The error of the system call that failed (see platform::LastError): the
+  // one that kept the file, or the sync that left its delete in doubt; 0
   // when the reason is none.
   int error = 0;
 };

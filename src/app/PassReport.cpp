@@ -1,9 +1,11 @@
 #include "app/PassReport.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/InterruptedRun.h"
 #include "platform/Platform.h"
+#include "platform/Utf16.h"
 
 const char* ReadFailureText(LegacyReadOutcome outcome) {
   switch (outcome) {
@@ -28,28 +30,55 @@ const char* ReadFailureText(LegacyReadOutcome outcome) {
 
 namespace {
 
-// `name` as a line shows it without letting it act on the terminal or
-// forge a line: each control byte as its C escape (a line feed as \n, an
-// escape as \033), and a backslash as \\ so that no escape is ambiguous;
-// the characters of `kept` stay as they are.
-std::string Escaped(const std::string& name, const char* kept) {
+// Whether the character `code` is a control character: C0 (U+0000 to
+// U+001F), DEL (U+007F) or C1 (U+0080 to U+009F), which a terminal may
+// take for a command.
+bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+// Appends the C escape of `byte` to `shown`: \a to \r for bytes 7 to 13,
+// three octal digits for any other.
+void AppendEscape(unsigned char byte, std::string* shown) {
   static constexpr char kNamedEscapes[] = "abtnvfr";  // for bytes 7 to 13
+  if (byte >= 7 && byte <= 13) {
+    *shown += '\\';
+    *shown += kNamedEscapes[byte - 7];
+    return;
+  }
+  const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                        static_cast<char>('0' + ((byte >> 3) & 7)),
+                        static_cast<char>('0' + (byte & 7)), '\0'};
+  *shown += octal;
+}
+
+// `name` as a line shows it without letting it act on the terminal or
+// forge a line: each byte of a control character as its C escape (a line
+// feed as \n, an escape as \033, U+0085 as \302\205), and a backslash as
+// \\ so that no escape is ambiguous; the characters of `kept` stay as they
+// are. A byte that is no part of a UTF-8 sequence, as in a name in a
+// single-byte code page, stands for the character of its value there, so
+// that 0x80 to 0x9F alone are escaped too.
+std::string Escaped(const std::string& name, const char* kept) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 0x20 && byte != 0x7F && byte != '\\') ||
-        (c != '\0' && std::strchr(kept, c) != nullptr)) {
-      shown += c;
-    } else if (byte == '\\') {
+  for (size_t at = 0; at < name.size();) {
+    size_t next = at;
+    uint32_t code = 0;
+    // A surrogate's bytes are no UTF-8 a terminal reads.
+    if (!platform::NextCodePoint(bytes, name.size(), &next, &code) ||
+        (code >= 0xD800 && code <= 0xDFFF)) {
+      next = at + 1;
+      code = bytes[at];
+    }
+    const bool asItIs =
+        code != 0 && code < 0x80 && std::strchr(kept, static_cast<char>(code)) != nullptr;
+    if (!asItIs && code == '\\') {
       shown += "\\\\";
-    } else if (byte >= 7 && byte <= 13) {
-      shown += '\\';
-      shown += kNamedEscapes[byte - 7];
+      at = next;
+    } else if (!asItIs && IsControl(code)) {
+      for (; at < next; ++at) AppendEscape(bytes[at], &shown);
     } else {
-      const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
-                            static_cast<char>('0' + ((byte >> 3) & 7)),
-                            static_cast<char>('0' + (byte & 7)), '\0'};
-      shown += octal;
+      shown.append(name, at, next - at);
+      at = next;
     }
   }
   return shown;
@@ -121,6 +150,10 @@ void PassReport::FileSettled(const FileOutcome& outcome) {
     std::string line = mode_ == Mode::kDryRun ? "would convert " : "converted ";
     line += path + " to " + PathOf(outcome.folder, outcome.document);
     if (outcome.replacedOlder) line += ", replacing an older one";
+    if (outcome.deleteInDoubt) {
+      line += ", but its delete may not survive a power cut: the folder could not be synced" +
+              SystemReason(outcome.error);
+    }
     console_.Print(line + "\n");
   } catch (...) {
     // Memory ran out for the line; the file was settled all the same.

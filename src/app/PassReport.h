@@ -11,6 +11,8 @@
 // folder:
 //   converted jarvui.cfg to jarvui.xcf
 //   converted userpresets/party.cfg to userpresets/party.xcf, replacing an older one
+//   converted jarvui.cfg to jarvui.xcf, but its delete may not survive a power
+//     cut: the folder could not be synced: Input/output error
 //   kept userpresets/b.cfg: wrong signature
 //   kept userpresets/a.cfg: userpresets/a.xcf could not be stored: No space left on device
 // the system's own words following the step that failed with them. A
@@ -44,10 +46,11 @@ class PassReport final : public PassObserver {
 const char* ReadFailureText(LegacyReadOutcome outcome);
 
 // A path the user gave or the system named, as a line shows it without
-// letting it act on the terminal or forge a line: each control byte as its
-// C escape (a line feed as \n, an escape as \033), and a backslash that
-// separates no folders as \\, as the lines show names. Throws
-// std::bad_alloc.
+// letting it act on the terminal or forge a line: each byte of a control
+// character (C0, DEL, C1; a byte 0x80 to 0x9F that is no part of a UTF-8
+// sequence counts as C1) as its C escape (a line feed as \n, an escape as
+// \033, U+0085 as \302\205), and a backslash that separates no folders as
+// \\, as the lines show names. Throws std::bad_alloc.
 std::string PrintablePath(const std::string& path);
 
 #endif  // CFG2XCF_APP_PASSREPORT_H_

@@ -25,13 +25,15 @@ class CountedReport final : public PassObserver {
  public:
   explicit CountedReport(PassObserver& report) : report_(report) {}
 
-  // Outcomes that keep legacy files; a folder's counts as one.
-  int kept() const { return kept_; }
+  // Outcomes that keep legacy files (a folder's counts as one), or convert
+  // one whose delete is in doubt.
+  int unsettled() const { return kept_ + inDoubt_; }
   // Outcomes of any kind: 0 when the pass found no legacy file.
   int settled() const { return converted_ + kept_; }
 
   void FileSettled(const FileOutcome& outcome) override {
     ++(outcome.converted ? converted_ : kept_);
+    if (outcome.deleteInDoubt) ++inDoubt_;
     report_.FileSettled(outcome);
   }
   void FolderKept(const FolderOutcome& outcome) override {
@@ -43,6 +45,7 @@ class CountedReport final : public PassObserver {
   PassObserver& report_;
   int converted_ = 0;
   int kept_ = 0;
+  int inDoubt_ = 0;  // of converted_
 };
 
 int CarryOut(const Command& command, Console& console) {
@@ -112,7 +115,7 @@ int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
     CountedReport counted(report);
     RunConversionPass(converters, counted);
     if (counted.settled() == 0) console.Print(NothingToConvertLine(folder));
-    return counted.kept() == 0 ? kExitDone : kExitFilesKept;
+    return counted.unsettled() == 0 ? kExitDone : kExitFilesKept;
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out; the legacy files not listed were left alone\n");
     return kExitCannotProceed;

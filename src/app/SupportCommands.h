@@ -18,9 +18,9 @@ std::string NothingToConvertLine(const std::string& folder);
 // (see PassReport), or one line saying that there is none; a dry run
 // changes nothing. The current directory is the same afterwards.
 // kExitDone when every legacy file was (or would be) converted,
-// kExitFilesKept when some stay, and kExitCannotProceed, with a line on
-// standard error, when `folder` cannot be entered or memory runs out. Never
-// throws.
+// kExitFilesKept when some stay or a delete is in doubt (see FileOutcome),
+// and kExitCannotProceed, with a line on standard error, when `folder`
+// cannot be entered or memory runs out. Never throws.
 int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
                     const std::string& folder, Console& console);
 

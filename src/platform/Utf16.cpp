@@ -29,9 +29,8 @@ bool PutCodePoint(uint32_t code, char* utf8, size_t capacity, size_t* at) {
   return true;
 }
 
-// The code point of the sequence at `utf8[*at]`, moving `*at` past it;
-// false for a byte that starts no sequence, a sequence cut short or an
-// overlong form.
+}  // namespace
+
 bool NextCodePoint(const unsigned char* utf8, size_t length, size_t* at, uint32_t* code) {
   const unsigned char lead = utf8[*at];
   size_t size;
@@ -57,8 +56,6 @@ bool NextCodePoint(const unsigned char* utf8, size_t length, size_t* at, uint32_
   *at += size;
   return *code >= smallest && *code <= 0x10FFFF;
 }
-
-}  // namespace
 
 template <typename Unit>
 size_t Utf8ToUtf16(const char* utf8, size_t length, Unit* utf16, size_t capacity) {

@@ -2,6 +2,7 @@
 #define CFG2XCF_PLATFORM_UTF16_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ namespace platform {
 // What a conversion returns when its input has no such form or its output
 // does not fit.
 constexpr size_t kNotConverted = static_cast<size_t>(-1);
+
+// The code point of the sequence of that form at `utf8[*at]`, one of
+// `length` bytes (*at < length), moving `*at` past it; false, with `*at`
+// unspecified, for a byte that starts no sequence, a sequence cut short, an
+// overlong form or a code point above U+10FFFF. Reads nothing at or past
+// `utf8[length]`. A surrogate's three bytes give its code point.
+bool NextCodePoint(const unsigned char* utf8, size_t length, size_t* at, uint32_t* code);
 
 // Writes the UTF-16 units of the `length` bytes at `utf8` to `utf16`, which
 // has room for `capacity` units; returns their number, or kNotConverted

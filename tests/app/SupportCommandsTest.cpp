@@ -188,6 +188,42 @@ TEST_F(SupportCommandsTest, AFileChangedAfterItWasReadIsKeptInBothRuns) {
   }
 }
 
+// A folder sync after the deletes that fails leaves each delete of that
+// folder in doubt, as a power cut could still undo it: each file deleted
+// there says so, and the exit status, as for a file kept, asks for a look.
+// A file that stays is not in doubt.
+TEST_F(SupportCommandsTest, ADeleteWhoseFolderSyncFailedIsInDoubt) {
+  WriteFile("jarvui.cfg", Legacy("main"));
+  WriteFile("jarvui.xcf", "older");
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg", Legacy("a"));
+  WriteFile("userpresets/b.cfg", "STANDIN2");
+  StringConsole console;
+  {
+    FaultyPlatform faulty(Fault::kSyncDirAfterDelete);
+    faulty.error = kPermissionDenied;
+    EXPECT_EQ(RunPass(Mode::kReal, console), kExitFilesKept);
+  }
+  const std::string inDoubt =
+      ", but its delete may not survive a power cut: the folder could not be synced: " +
+      std::string(platform::ErrorText(kPermissionDenied).c_str()) + "\n";
+  EXPECT_EQ(console.out, "converted jarvui.cfg to jarvui.xcf, replacing an older one" + inDoubt +
+                             "kept " + Preset("b.cfg") + ": wrong signature\n" + "converted " +
+                             Preset("a.cfg") + " to " + Preset("a.xcf") + inDoubt);
+  EXPECT_EQ(console.err, "");
+  EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{"a.xcf", "b.cfg"}));
+
+  // Without a file kept, the doubt alone gives the status.
+  ReplaceFileTree(".", FileTree{});
+  WriteFile("jarvui.cfg", Legacy("main"));
+  StringConsole alone;
+  FaultyPlatform faulty(Fault::kSyncDirAfterDelete);
+  EXPECT_EQ(RunPass(Mode::kReal, alone), kExitFilesKept);
+  EXPECT_EQ(alone.out,
+            "converted jarvui.cfg to jarvui.xcf, but its delete may not survive a "
+            "power cut: the folder could not be synced\n");
+}
+
 TEST_F(SupportCommandsTest, AFolderThatCannotBeEnteredChangesNothing) {
   WriteFile("jarvui.cfg", Legacy("main"));
   for (const Mode mode : {Mode::kDryRun, Mode::kReal}) {

@@ -84,14 +84,18 @@ bool FaultyPlatform::ListCurrentDir(std::vector<std::string>* names) {
 
 bool FaultyPlatform::DeleteFile(const char* name) {
   calls.push_back(std::string("delete ") + name);
-  return !Fails("delete", Fault::kDelete) && target().DeleteFile(name);
+  const bool deleted = !Fails("delete", Fault::kDelete) && target().DeleteFile(name);
+  deletedSinceFolderSync_ = deletedSinceFolderSync_ || deleted;
+  return deleted;
 }
 
 bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
                                            const platform::FileIdentity& identity) {
   calls.push_back(std::string("delete ") + name);
-  return !Fails("deleteifunchanged", Fault::kDelete) &&
-         target().DeleteFileIfUnchanged(name, identity);
+  const bool deleted =
+      !Fails("deleteifunchanged", Fault::kDelete) && target().DeleteFileIfUnchanged(name, identity);
+  deletedSinceFolderSync_ = deletedSinceFolderSync_ || deleted;
+  return deleted;
 }
 
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity,
@@ -243,7 +247,10 @@ bool FaultyPlatform::SyncDirectoryOf(const char* path) {
   // A path in /proc names a folder whose sync the file system refuses.
   const bool synced =
       target().SyncDirectoryOf(fault_ == Fault::kSyncDirUnsupported ? "/proc/cfg2xcf" : path);
-  return !Fails("syncdir", Fault::kSyncDirectory) && synced;
+  const bool afterDelete = deletedSinceFolderSync_;
+  deletedSinceFolderSync_ = false;
+  return !Fails("syncdir", Fault::kSyncDirectory) &&
+         !Failing(fault_ == Fault::kSyncDirAfterDelete && afterDelete) && synced;
 }
 
 const char* FaultName(FaultyPlatform::Fault fault) {
@@ -285,6 +292,8 @@ const char* FaultName(FaultyPlatform::Fault fault) {
       return "kRenameNth";
     case Fault::kSyncDirectory:
       return "kSyncDirectory";
+    case Fault::kSyncDirAfterDelete:
+      return "kSyncDirAfterDelete";
     case Fault::kSyncDirUnsupported:
       return "kSyncDirUnsupported";
     case Fault::kCurrentDirTooLong:

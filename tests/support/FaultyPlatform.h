@@ -69,6 +69,8 @@ class FaultyPlatform : public platform::ForwardingPlatform {
     kCloseNth,             // the file is closed, but the close reports an error
     kRenameNth,            // nothing is renamed
     kSyncDirectory,        // the folder is synced, but the sync reports an error
+    kSyncDirAfterDelete,   // as kSyncDirectory, for each folder sync that
+                           // follows a delete with no folder sync between
     kSyncDirUnsupported,   // the folder sync meets a file system that cannot
                            // sync folders: the native platform syncs /proc
                            // instead, where fsync gives EINVAL (Linux)
@@ -170,6 +172,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   std::string reading_;                 // the file last opened for reading
   platform::FileHandle readingHandle_;  // and its handle, until it is closed
   bool writtenAfterRead_ = false;
+  bool deletedSinceFolderSync_ = false;  // for kSyncDirAfterDelete
   int operations_ = 0;
   std::string nthOperation_;
 };
