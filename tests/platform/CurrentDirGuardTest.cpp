@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/CurrentDirGuard.h"
+#include "platform/DryRunPlatform.h"
+#include "platform/ForwardingPlatform.h"
+#include "platform/Platform.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -38,11 +41,8 @@ TEST(CurrentDirGuardTest, FailedChangeStaysAndStillRestores) {
 
 // A folder renamed while the guard is away, with a new one made at its old
 // path, must not take its place: the guard comes back to the folder it left.
-TEST(CurrentDirGuardTest, ComesBackToTheFolderItLeftNotToItsPath) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows keeps a current folder from being renamed (Wine, which allows it "
-                  "above one, then names the folder by its old path)";
-#endif
+// Run in a fresh temporary folder, under whatever platform is current.
+void ExpectComesBackToTheFolderItLeft() {
   const TempFolder folder;
   fs::create_directories("client/sub");
   fs::current_path("client");
@@ -52,6 +52,43 @@ TEST(CurrentDirGuardTest, ComesBackToTheFolderItLeftNotToItsPath) {
     fs::create_directory(folder.path() / "client");
   }
   EXPECT_EQ(fs::current_path(), folder.path() / "moved");
+}
+
+TEST(CurrentDirGuardTest, ComesBackToTheFolderItLeftNotToItsPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a current folder from being renamed (Wine, which allows it "
+                  "above one, then names the folder by its old path)";
+#endif
+  ExpectComesBackToTheFolderItLeft();
+}
+
+// The native platform behind a forwarding platform that changes nothing.
+class PassingOn final : public platform::ForwardingPlatform {
+ public:
+  PassingOn() : ForwardingPlatform(platform::NativePlatform()), override_(*this) {}
+
+ private:
+  platform::PlatformOverride override_;
+};
+
+// Behind a platform that forwards the native one's calls, as the dry run's
+// does, the guard still has a handle on the folder it left and returns
+// through it.
+TEST(CurrentDirGuardTest, ComesBackByHandleBehindAForwardingPlatform) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a current folder from being renamed (Wine, which allows it "
+                  "above one, then names the folder by its old path)";
+#endif
+  {
+    SCOPED_TRACE("a forwarding platform");
+    const PassingOn forwarding;
+    ExpectComesBackToTheFolderItLeft();
+  }
+  {
+    SCOPED_TRACE("the dry run's platform");
+    platform::DryRunPlatform dryRun(platform::NativePlatform());
+    ExpectComesBackToTheFolderItLeft();
+  }
 }
 
 }  // namespace

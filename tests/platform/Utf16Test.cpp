@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Utf16.h"
 
@@ -101,6 +102,40 @@ TEST(Utf16Test, BytesThatAreNoNameAreRefused) {
     char16_t utf16[16];
     EXPECT_EQ(Utf8ToUtf16(bytes.data(), bytes.size(), utf16, 16), kNotConverted)
         << testing::PrintToString(bytes);
+  }
+}
+
+// A conversion reads its input and nothing after it, even where the input
+// ends in the start of a sequence or of a pair: each input is converted
+// from a buffer of exactly its size, where a sanitizer sees a read past it,
+// and from the start of one that goes on with what would complete it.
+TEST(Utf16Test, AConversionReadsNothingPastItsInput) {
+  const struct {
+    std::string utf8;
+    std::string completion;
+  } kCutShort[] = {
+      {"a\xC3", "\xA9"},
+      {"\xE6", "\x97\xA5"},
+      {"\xE6\x97", "\xA5"},
+      {"\xF0\x9F\x98", "\x80"},
+  };
+  for (const auto& c : kCutShort) {
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
+    char16_t utf16[8];
+    const std::vector<char> exact(c.utf8.begin(), c.utf8.end());
+    EXPECT_EQ(Utf8ToUtf16(exact.data(), exact.size(), utf16, 8), kNotConverted);
+    const std::string completed = c.utf8 + c.completion;
+    EXPECT_EQ(Utf8ToUtf16(completed.data(), c.utf8.size(), utf16, 8), kNotConverted);
+  }
+
+  // A high surrogate last keeps its own three bytes.
+  const std::vector<char16_t> exact{u'a', 0xD83D};
+  const std::vector<char16_t> completed{u'a', 0xD83D, 0xDE00};
+  for (const std::vector<char16_t>* units : {&exact, &completed}) {
+    char utf8[8];
+    const size_t bytes = Utf16ToUtf8(units->data(), exact.size(), utf8, sizeof utf8);
+    ASSERT_NE(bytes, kNotConverted);
+    EXPECT_EQ(std::string(utf8, bytes), "a\xED\xA0\xBD");
   }
 }
 
