@@ -51,4 +51,31 @@ TEST(DocumentSinksTest, StoredDocumentIsStoredWholeOrNotAtAll) {
   EXPECT_GE(failedWrites, 3);  // the document spans three pieces at least
 }
 
+// After a write that failed the document drops the rest, calling on the
+// system no more: its store fails with that write's error, alone or in a
+// group, the old file stays and no temporary is left.
+TEST(DocumentSinksTest, WritesAfterAFailedWriteAreDropped) {
+  const TempFolder folder;
+  for (const bool grouped : {false, true}) {
+    SCOPED_TRACE(grouped ? "in a group" : "alone");
+    WriteFile("out.xcf", "old");
+    platform::StoreGroup group;
+    FaultyPlatform faulty(FaultyPlatform::Fault::kWriteNth, 1);
+    faulty.error = kPermissionDenied;
+    StoredDocument document(grouped ? &group : nullptr);
+    ASSERT_TRUE(document.Create("out.xcf"));
+    document.Write("abc", 3);
+    const std::vector<std::string> callsAfterTheFailure = faulty.calls;
+    document.Write("def", 3);
+    EXPECT_EQ(faulty.calls, callsAfterTheFailure);
+    platform::StoreResult result = platform::StoreResult::kCreated;
+    EXPECT_FALSE(document.Store(&result));
+    EXPECT_EQ(result, platform::StoreResult::kFailed);
+    EXPECT_EQ(platform::LastError(), kPermissionDenied);
+    EXPECT_EQ(group.size(), 0u);
+    EXPECT_EQ(ReadFile("out.xcf"), "old");
+    EXPECT_EQ(ListFolder("."), std::vector<std::string>{"out.xcf"});
+  }
+}
+
 }  // namespace

@@ -67,4 +67,29 @@ TEST(DocumentBufferTest, EmptyBufferHasNoSegmentAndASmallOneHasOne) {
   EXPECT_EQ(small.Segments(), std::vector<std::string>{"abc"});
 }
 
+// Keeps each Write apart.
+struct WriteLog : DocumentSink {
+  void Write(const char* bytes, size_t size) override { writes.emplace_back(bytes, size); }
+  std::vector<std::string> writes;
+};
+
+// Handed over keeping its room, a buffer gives its bytes in one Write, and
+// none when it holds none: before its first byte, once emptied by a
+// hand-over, or with a segment made and nothing appended. It is left empty
+// and takes more bytes.
+TEST(DocumentBufferTest, HandOverKeepingRoomWritesItsBytesOnceAndNothingForNone) {
+  DocumentBuffer buffer;
+  WriteLog sink;
+  buffer.HandOverKeepingRoom(&sink);
+  buffer.Tail()->append("abc");
+  buffer.HandOverKeepingRoom(&sink);
+  buffer.HandOverKeepingRoom(&sink);
+  buffer.Tail();
+  buffer.HandOverKeepingRoom(&sink);
+  buffer.Tail()->append("de");
+  buffer.HandOverKeepingRoom(&sink);
+  EXPECT_EQ(sink.writes, (std::vector<std::string>{"abc", "de"}));
+  EXPECT_EQ(buffer.Size(), 0u);
+}
+
 }  // namespace

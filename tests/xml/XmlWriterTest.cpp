@@ -486,4 +486,22 @@ TEST(XmlWriterStreamingTest, LateAttributeThrowsOneAndChangesNothing) {
   EXPECT_EQ(sink.Joined(), "<root early=\"1\">\r\n <leaf/>\r\n <inner own=\"2\"/>\r\n</root>\r\n");
 }
 
+// Streaming, Finish hands over what is staged, and nothing when nothing
+// is: an empty document reaches the sink in no Write, and one whose only
+// node filled a piece, handed over at once, in that piece alone.
+TEST(XmlWriterStreamingTest, FinishWithNothingStagedHandsNothingOver) {
+  RecordingSink empty;
+  XmlWriter nothing(&empty, XmlWriter::kStreaming);
+  nothing.Finish();
+  EXPECT_TRUE(empty.writes.empty());
+
+  const std::string text(XmlWriter::kStreamPieceBytes, 't');
+  RecordingSink sink;
+  XmlWriter w(&sink, XmlWriter::kStreaming);
+  w.AddElement("leaf", text.c_str());
+  ASSERT_EQ(sink.writes.size(), 1u);
+  w.Finish();
+  EXPECT_TRUE(sink.writes == std::vector<std::string>{"<leaf>" + text + "</leaf>\r\n"});
+}
+
 }  // namespace
