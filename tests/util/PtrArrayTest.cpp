@@ -184,4 +184,32 @@ TEST(PtrArrayTest, SharedArraysChangeApart) {
   }
 }
 
+// Adding many elements to an array that shares its block, whether the
+// block has room for them or not, leaves the other array as it was: its
+// block and its elements; and each then adds into room of its own.
+TEST(PtrArrayTest, AddingManyToASharedArrayNeverChangesTheOther) {
+  using Strings = std::vector<std::string>;
+  for (const uint32_t room : {0u, 8u}) {
+    SCOPED_TRACE(room);
+    {
+      PtrArray<Tracked> first;
+      first.Reserve(room);
+      first.Add(new Tracked("a"));
+      first.Add(new Tracked("b"));
+      PtrArray<Tracked> second;
+      second.Share(first);
+      Tracked** const block = first.items;
+      Tracked* const added[] = {new Tracked("c"), new Tracked("d"), new Tracked("e")};
+      EXPECT_EQ(second.AddMany(added, 3), 2u);
+      EXPECT_EQ(first.items, block);
+      EXPECT_EQ(Texts(first), (Strings{"a", "b"}));
+      first.Add(new Tracked("f"));
+      EXPECT_EQ(Texts(first), (Strings{"a", "b", "f"}));
+      EXPECT_EQ(Texts(second), (Strings{"a", "b", "c", "d", "e"}));
+      EXPECT_EQ(Tracked::live, 8);  // a and b twice, c to f
+    }
+    EXPECT_EQ(Tracked::live, 0);
+  }
+}
+
 }  // namespace
