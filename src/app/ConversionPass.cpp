@@ -222,9 +222,9 @@ void ReportDelete(const ConvertedFile& converted, const char* folder, KeptReason
 }
 
 // Makes the deletes in the current directory durable, syncing it through
-// its entry `folderEntry`. Nothing when every sync succeeded; otherwise the
-// error of the first that failed (0 when it gave none): a power cut could
-// then bring a deleted file back.
+// its entry `folderEntry`. Nothing when that worked; otherwise the error of
+// the sync that failed (0 when it gave none): a power cut could then bring
+// a deleted file back.
 std::optional<int> SyncDeletes(const char* folderEntry) {
   platform::RecordError(0);
   if (platform::CurrentPlatform().SyncDirectoryOf(folderEntry)) return std::nullopt;

@@ -25,9 +25,9 @@ class CountedReport final : public PassObserver {
  public:
   explicit CountedReport(PassObserver& report) : report_(report) {}
 
-  // Outcomes that keep legacy files (a folder's counts as one), or convert
-  // one whose delete is in doubt.
-  int unsettled() const { return kept_ + inDoubt_; }
+  // Outcomes that leave something to be done: a legacy file kept (a
+  // folder's counts as one), or one converted whose delete is in doubt.
+  int unfinished() const { return kept_ + inDoubt_; }
   // Outcomes of any kind: 0 when the pass found no legacy file.
   int settled() const { return converted_ + kept_; }
 
@@ -115,7 +115,7 @@ int RunReportedPass(const ConverterKinds& converters, PassReport::Mode mode,
     CountedReport counted(report);
     RunConversionPass(converters, counted);
     if (counted.settled() == 0) console.Print(NothingToConvertLine(folder));
-    return counted.unsettled() == 0 ? kExitDone : kExitFilesKept;
+    return counted.unfinished() == 0 ? kExitDone : kExitFilesKept;
   } catch (...) {
     console.PrintError("cfg2xcf: memory ran out; the legacy files not listed were left alone\n");
     return kExitCannotProceed;
