@@ -1,5 +1,6 @@
 #include "platform/DryRunPlatform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -7,10 +8,21 @@ namespace platform {
 
 DryRunPlatform::DryRunPlatform(Platform& real) : ForwardingPlatform(real), override_(*this) {}
 
-// A file whose move back was pretended is listed under its own name.
+// A name whose delete was pretended is not listed; a file whose move back
+// was pretended is listed under its own name.
 bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
   const size_t first = names->size();
   const bool listed = target().ListCurrentDir(names);
+  std::pair<uint64_t, uint64_t> folder;
+  const int error = LastError();  // of the listing, for its caller
+  if (!deletedEntries_.empty() && CurrentFolderIdentity(&folder)) {
+    names->erase(std::remove_if(names->begin() + static_cast<std::ptrdiff_t>(first), names->end(),
+                                [&](const std::string& name) {
+                                  return deletedEntries_.count({folder, name}) != 0;
+                                }),
+                 names->end());
+  }
+  RecordError(error);
   if (!InMovedBackFolder()) return listed;
   for (auto name = names->begin() + static_cast<std::ptrdiff_t>(first); name != names->end();
        ++name) {
@@ -19,6 +31,16 @@ bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
     }
   }
   return listed;
+}
+
+bool DryRunPlatform::CurrentFolderIdentity(std::pair<uint64_t, uint64_t>* folder) const {
+  const FileHandle dir = target().OpenCurrentDir();
+  if (!dir.IsOpen()) return false;
+  FileIdentity identity;
+  const bool known = target().IdentifyOpenFile(dir, &identity);
+  target().Close(dir);
+  if (known) *folder = {identity.volume, identity.index};
+  return known;
 }
 
 std::string DryRunPlatform::CurrentFolder() const {
@@ -86,6 +108,14 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
       // Links to this file are then still followed to it.
     }
   }
+  std::pair<uint64_t, uint64_t> folder;
+  if (CurrentFolderIdentity(&folder)) {
+    try {
+      deletedEntries_.emplace(folder, real);
+    } catch (const std::bad_alloc&) {
+      // The name is then still listed, as a file that stayed.
+    }
+  }
   return true;
 }
 
@@ -105,7 +135,7 @@ FileHandle DryRunPlatform::OpenForReading(const char* name, FileIdentity* identi
 
 FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttributes&, bool* exists) {
   *exists = false;
-  if (!target().MayChangeEntry(path)) return FileHandle{};
+  if (!target().MayCreateEntry(path)) return FileHandle{};
   try {
     pretended_.insert(nextPretended_);
   } catch (const std::bad_alloc&) {

@@ -23,12 +23,14 @@ namespace platform {
 //
 // Pretended files get handles of their own, which the other calls tell from
 // the real ones. A create, rename or delete is pretended only where the
-// real platform says the process may make it (MayChangeEntry), so that the
-// dry run keeps the files the real run would keep for want of permission.
-// A delete of a file that was read is pretended only while the file is
-// still the one that was read, unchanged: that check is made for real. A
-// link to a file whose own name the dry run pretended to delete then leads
-// nowhere, as after the real delete.
+// real platform says the process may make it (MayCreateEntry,
+// MayChangeEntry), so that the dry run keeps the files the real run would
+// keep for want of permission. A delete of a file that was read is
+// pretended only while the file is still the one that was read, unchanged:
+// that check is made for real. A name whose delete was pretended is then
+// gone from its folder, whatever path the folder is entered by (a preset
+// folder that is a link to the client folder), and a link to a file whose
+// own name was pretended deleted leads nowhere, as after the real delete.
 class DryRunPlatform final : public ForwardingPlatform {
  public:
   explicit DryRunPlatform(Platform& real);
@@ -62,6 +64,9 @@ class DryRunPlatform final : public ForwardingPlatform {
   std::string CurrentFolder() const;
   // Whether the current directory is the one of the pretended moves back.
   bool InMovedBackFolder() const;
+  // The volume and index of the current directory, which no path it is
+  // entered by changes; false when they cannot be had.
+  bool CurrentFolderIdentity(std::pair<uint64_t, uint64_t>* folder) const;
 
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
@@ -76,6 +81,9 @@ class DryRunPlatform final : public ForwardingPlatform {
   std::string movedBackFolder_;
   // The files (volume and index) whose own names were pretended deleted.
   std::set<std::pair<uint64_t, uint64_t>> deleted_;
+  // The entries whose deletes were pretended: the volume and index of
+  // their folder, and their name.
+  std::set<std::pair<std::pair<uint64_t, uint64_t>, std::string>> deletedEntries_;
   intptr_t nextPretended_ = -2;
 };
 

@@ -39,6 +39,7 @@ TargetKind ForwardingPlatform::InspectTarget(const char* path, FileAttributes* a
   return target_.InspectTarget(path, attributes);
 }
 
+bool ForwardingPlatform::MayCreateEntry(const char* path) { return target_.MayCreateEntry(path); }
 bool ForwardingPlatform::MayChangeEntry(const char* path) { return target_.MayChangeEntry(path); }
 
 FileHandle ForwardingPlatform::CreateExclusive(const char* path, const FileAttributes& attributes,

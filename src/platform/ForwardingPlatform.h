@@ -33,6 +33,7 @@ class ForwardingPlatform : public Platform {
   IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;
   bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
+  bool MayCreateEntry(const char* path) override;
   bool MayChangeEntry(const char* path) override;
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
                              bool* exists) override;

@@ -189,14 +189,23 @@ class Platform {
   // the set-id and sticky bits, owner and group); for every other kind they
   // stay as they were.
   virtual TargetKind InspectTarget(const char* path, FileAttributes* attributes) = 0;
-  // Whether the process may create the entry `path` in its folder, rename
-  // a file over it or delete it, as far as that can be known without
-  // changing anything: the folder's permissions (and on POSIX its sticky
-  // bit, under which only the entry's owner, the folder's owner or a
-  // privileged process may remove the entry), an existing entry's own
-  // read-only state (Windows). What only the change itself meets (a full
-  // disk, a failing device, a file another process holds open) is not
-  // asked. False also when the question cannot be put.
+  // Whether the process may create the entry `path` in its folder, as far
+  // as that can be known without changing anything: the folder's
+  // permissions (on Linux also whether it is immutable). What only the
+  // change itself meets (a full disk, a failing device) is not asked. False
+  // also when the question cannot be put.
+  virtual bool MayCreateEntry(const char* path) = 0;
+  // Whether the process may rename a file of the folder of `path` to
+  // `path`, over an entry there or not, or delete `path`, as far as that
+  // can be known without changing anything: the folder's permissions (and
+  // on POSIX its sticky bit, under which only the entry's owner, the
+  // folder's owner or a privileged process may remove the entry), an
+  // existing entry's own read-only state (Windows), and on Linux whether the
+  // folder or the entry is immutable or append-only (`chattr +i`, `+a`),
+  // which bars every process from removing an entry of such a folder or
+  // such an entry (EPERM). What only the change itself meets (a full disk,
+  // a failing device, a file another process holds open) is not asked.
+  // False also when the question cannot be put.
   virtual bool MayChangeEntry(const char* path) = 0;
   // Creates `path` exclusively (never over an existing name, never through a
   // link) for writing, with `attributes` or the default of a new file.

@@ -166,6 +166,34 @@ std::string FolderOf(const char* path) {
   return std::string(path, static_cast<size_t>(slash - path));
 }
 
+// Whether the file system reports the file of `info` immutable or
+// append-only (`chattr +i`, `+a`): then no process may remove, rename or
+// replace it, nor remove an entry of it when it is a folder. statx reads
+// the attributes without opening the file; a file system that does not
+// report them counts as having neither.
+bool IsUnremovable(const struct statx& info) {
+  constexpr uint64_t kUnremovable = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  return (info.stx_attributes & info.stx_attributes_mask & kUnremovable) != 0;
+}
+
+// Whether the process may add an entry to the folder of `path`, which it
+// may write and search (an immutable folder it may not write), asked with
+// the effective ids; `*folder` then describes the folder, its mode, owner
+// and attributes. Records the error when not.
+bool MayAddTo(const char* path, struct statx* folder) {
+  std::string name;
+  try {
+    name = FolderOf(path);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (statx(AT_FDCWD, name.c_str(), AT_NO_AUTOMOUNT, STATX_MODE | STATX_UID, folder) != 0 ||
+      faccessat(AT_FDCWD, name.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return Failed();
+  }
+  return true;
+}
+
 // Why the open of `name` for reading failed with `error`. A link that
 // leads nowhere and a folder the process may not read are no files either.
 OpenFailure WhyNotOpened(const char* name, int error) {
@@ -330,25 +358,30 @@ class PosixPlatform final : public Platform {
     return TargetKind::kWritable;
   }
 
+  bool MayCreateEntry(const char* path) override {
+    struct statx folder;
+    return MayAddTo(path, &folder);
+  }
+
   // The checks the kernel makes on unlink and rename, asked with the
   // effective ids, as they would be made; the superuser stands for the
-  // privilege that overrides the sticky bit.
+  // privilege that overrides the sticky bit, and nothing overrides an
+  // immutable or append-only folder or entry.
   bool MayChangeEntry(const char* path) override {
-    std::string folder;
-    try {
-      folder = FolderOf(path);
-    } catch (const std::bad_alloc&) {
+    struct statx folder;
+    if (!MayAddTo(path, &folder)) return false;
+    struct statx entry;
+    const bool exists =
+        statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_UID, &entry) == 0;
+    // A rename removes its source from the folder, which an append-only
+    // folder refuses like a delete.
+    if (IsUnremovable(folder) || (exists && IsUnremovable(entry))) {
+      RecordError(EPERM);
       return false;
     }
-    struct stat folderInfo;
-    if (stat(folder.c_str(), &folderInfo) != 0 ||
-        faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-      return Failed();
-    }
-    struct stat entry;
-    if ((folderInfo.st_mode & S_ISVTX) == 0 || lstat(path, &entry) != 0) return true;
+    if ((folder.stx_mode & S_ISVTX) == 0 || !exists) return true;
     const uid_t user = geteuid();
-    if (user == 0 || entry.st_uid == user || folderInfo.st_uid == user) return true;
+    if (user == 0 || entry.stx_uid == user || folder.stx_uid == user) return true;
     RecordError(EPERM);  // what unlink and rename give under the sticky bit
     return false;
   }

@@ -469,6 +469,15 @@ class WindowsPlatform final : public Platform {
   // deleting or replacing an entry takes the right to delete it or its
   // folder's right to delete children; a new entry takes the folder's right
   // to add a file.
+  bool MayCreateEntry(const char* path) override {
+    wchar_t folder[kMaxLongPath + 1];
+    FolderOf(WideName(path).Get(), folder);
+    if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) return Failed();
+    if (AccessGranted(folder, FILE_ADD_FILE)) return true;
+    RecordError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+
   bool MayChangeEntry(const char* path) override {
     const WideName wide(path);
     const DWORD found = GetFileAttributesW(wide.Get());

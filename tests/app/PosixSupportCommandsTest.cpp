@@ -2,8 +2,13 @@
 // file permissions.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <functional>
@@ -190,6 +195,158 @@ TEST(PosixSupportCommandsTest, DryRunForetellsTheFilesOfAnotherUserInAStickyFold
   EXPECT_EQ(ReadFile("client/userpresets/c.xcf"), "older");
 }
 
+// The superuser may remove and replace any entry of a sticky folder: a dry
+// run as root converts another user's files there, as the real run does.
+TEST(PosixSupportCommandsTest, DryRunAsTheSuperuserIsNotBoundByTheStickyBit) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can lay out another user's files";
+  TempFolder folder;
+  fs::create_directories("client/userpresets");
+  WriteFile("client/jarvui.cfg", StandInConverter::Legacy("main"));
+  WriteFile("client/userpresets/a.cfg", StandInConverter::Legacy("a"));
+  WriteFile("client/userpresets/a.xcf", "older");
+  for (const char* path : {"client", "client/userpresets", "client/jarvui.cfg",
+                           "client/userpresets/a.cfg", "client/userpresets/a.xcf"}) {
+    ASSERT_EQ(chown(path, kUnprivilegedUser, kUnprivilegedGroup), 0) << path;
+  }
+  for (const char* sticky : {"client", "client/userpresets"}) ASSERT_EQ(chmod(sticky, 01777), 0);
+  ExpectDryRunToForetellTheRealRun("client",
+                                   "convert jarvui.cfg to jarvui.xcf\n"
+                                   "convert userpresets/a.cfg to userpresets/a.xcf, replacing an "
+                                   "older one\n",
+                                   kExitDone);
+  EXPECT_EQ(ListFolder("client/userpresets"), std::vector<std::string>{"a.xcf"});
+}
+
+// An attribute of a file or folder (FS_IMMUTABLE_FL, FS_APPEND_FL) set for
+// the object's life, as `chattr` sets it, and cleared at its end, so that
+// the test's folder can be removed whatever the test found.
+class FileAttribute {
+ public:
+  FileAttribute(const char* path, int attribute) : path_(path), attribute_(attribute) {
+    error_ = Change(true);
+  }
+  ~FileAttribute() {
+    if (error_ == 0) Change(false);
+  }
+  FileAttribute(const FileAttribute&) = delete;
+  FileAttribute& operator=(const FileAttribute&) = delete;
+
+  // 0 when the attribute was set, else the error that refused it.
+  int error() const { return error_; }
+
+ private:
+  int Change(bool set) const {
+    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int attributes = 0;
+    int error = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0) {
+      attributes = set ? attributes | attribute_ : attributes & ~attribute_;
+      if (ioctl(fd, FS_IOC_SETFLAGS, &attributes) != 0) error = errno;
+    } else {
+      error = errno;
+    }
+    close(fd);
+    return error;
+  }
+
+  std::string path_;
+  int attribute_;
+  int error_ = 0;
+};
+
+// No process, the superuser's neither, may remove or replace an immutable
+// or append-only file, nor remove an entry of an append-only folder, in
+// which a new file may be made but not renamed: the dry run keeps what the
+// real run keeps, with its reason, in the order the real run meets it.
+TEST(PosixSupportCommandsTest, DryRunForetellsImmutableAndAppendOnlyFilesAndFolders) {
+  const std::string notDeleted = ": could not be deleted: Operation not permitted; ";
+  const std::string notStored = " could not be stored: Operation not permitted\n";
+  struct Case {
+    const char* path;
+    int attribute;
+    std::string lines;
+  };
+  const std::string converted =
+      "convert userpresets/a.cfg to userpresets/a.xcf, replacing an older one\n"
+      "convert userpresets/b.cfg to userpresets/b.xcf\n";
+  const Case cases[] = {
+      {"jarvui.cfg", FS_IMMUTABLE_FL,
+       "keep jarvui.cfg" + notDeleted + "jarvui.xcf holds what was read\n" +
+           "keep userpresets/c.cfg: wrong signature\n" + converted},
+      {"userpresets/b.cfg", FS_APPEND_FL,
+       "convert jarvui.cfg to jarvui.xcf\nkeep userpresets/c.cfg: wrong signature\n"
+       "convert userpresets/a.cfg to userpresets/a.xcf, replacing an older one\n"
+       "keep userpresets/b.cfg" +
+           notDeleted + "userpresets/b.xcf holds what was read\n"},
+      {"userpresets/a.xcf", FS_IMMUTABLE_FL,
+       "convert jarvui.cfg to jarvui.xcf\nkeep userpresets/a.cfg: userpresets/a.xcf is "
+       "read-only\nkeep userpresets/c.cfg: wrong signature\n"
+       "convert userpresets/b.cfg to userpresets/b.xcf\n"},
+      {"userpresets/a.xcf", FS_APPEND_FL,
+       "convert jarvui.cfg to jarvui.xcf\nkeep userpresets/c.cfg: wrong signature\n"
+       "keep userpresets/a.cfg: userpresets/a.xcf" +
+           notStored + "convert userpresets/b.cfg to userpresets/b.xcf\n"},
+      {"userpresets", FS_APPEND_FL,
+       "convert jarvui.cfg to jarvui.xcf\nkeep userpresets/c.cfg: wrong signature\n"
+       "keep userpresets/a.cfg: userpresets/a.xcf" +
+           notStored + "keep userpresets/b.cfg: userpresets/b.xcf" + notStored},
+      {"userpresets", FS_IMMUTABLE_FL,
+       "convert jarvui.cfg to jarvui.xcf\nkeep userpresets/a.cfg: userpresets/a.xcf" +
+           notStored + "keep userpresets/b.cfg: userpresets/b.xcf" + notStored +
+           "keep userpresets/c.cfg: wrong signature\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.path) +
+                 (test.attribute == FS_APPEND_FL ? " append-only" : " immutable"));
+    TempFolder folder;
+    fs::create_directory("userpresets");
+    WriteFile("jarvui.cfg", StandInConverter::Legacy("main"));
+    WriteFile("userpresets/a.cfg", StandInConverter::Legacy("a"));
+    WriteFile("userpresets/a.xcf", "older");
+    WriteFile("userpresets/b.cfg", StandInConverter::Legacy("b"));
+    WriteFile("userpresets/c.cfg", "no signature");
+    const FileAttribute attribute(test.path, test.attribute);
+    if (attribute.error() != 0) {
+      GTEST_SKIP() << "the attribute cannot be set here (it needs the superuser and a file "
+                      "system that keeps it): "
+                   << std::strerror(attribute.error());
+    }
+    ExpectDryRunToForetellTheRealRun("", test.lines, kExitFilesKept);
+  }
+}
+
+// A preset folder that is a link to the client folder itself lists the
+// client configuration, which the real run deleted by then: the dry run
+// does not list it either, under whatever path it enters the folder.
+TEST(PosixSupportCommandsTest, DryRunForetellsAPresetFolderThatIsTheClientFolder) {
+  const std::string aside = platform::kAsideSuffix;
+  struct Case {
+    const char* link;
+    std::string clientConfig;  // the name jarvui.cfg's bytes have
+  };
+  const Case cases[] = {
+      {".", "jarvui.cfg"},
+      {"../client", "jarvui.cfg"},
+      {"./.", "jarvui.cfg"},
+      {".", "jarvui.cfg" + aside},  // left aside, moved back, then deleted
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.link) + " " + test.clientConfig);
+    TempFolder folder;
+    fs::create_directory("client");
+    WriteFile(fs::path("client") / test.clientConfig, StandInConverter::Legacy("main"));
+    WriteFile("client/a.cfg", StandInConverter::Legacy("a"));
+    fs::create_directory_symlink(test.link, "client/userpresets");
+    ExpectDryRunToForetellTheRealRun("client",
+                                     "convert jarvui.cfg to jarvui.xcf\n"
+                                     "convert userpresets/a.cfg to userpresets/a.xcf\n",
+                                     kExitDone);
+    EXPECT_EQ(ListFolder("client"),
+              (std::vector<std::string>{"a.xcf", "jarvui.xcf", "userpresets"}));
+  }
+}
+
 // A dry run opens no file for writing, not even to ask whether it could:
 // watchers would see a write, and an overlay file system would copy the
 // file up. Nothing is seen written or closed after writing in either
@@ -270,7 +427,8 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
 // then does, line for line and in its exit status. Alone, each is moved
 // back and converted. Beside a newer file of its name, it stays and gets a
 // line of its own, and the newer file, converted, stays too, as its own move
-// aside finds that name taken. A name too long to be moved aside stays.
+// aside finds that name taken. A file moved back in one folder is no file of
+// that name in another. A name too long to be moved aside stays.
 TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
   const std::string aside = platform::kAsideSuffix;
   const std::string tooLong = std::string(255 - 4, 'n') + ".cfg";
@@ -291,6 +449,10 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
        "%k jarvui.cfg.cfg2xcf-aside: left aside by an interrupted run; it could not be moved "
        "back to jarvui.cfg, which a newer save may hold\n"
        "%k jarvui.cfg: could not be deleted: File exists; jarvui.xcf holds what was read\n"},
+      {"in the client folder, beside a preset of its name, which is no file left aside",
+       {{"x.cfg" + aside, "x"}, {"userpresets/x.cfg", "y"}},
+       kExitDone,
+       "%c userpresets/x.cfg to userpresets/x.xcf\n"},
       {"a name too long to be moved aside",
        {{"userpresets/" + tooLong, "long"}},
        kExitFilesKept,

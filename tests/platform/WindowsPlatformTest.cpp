@@ -255,8 +255,9 @@ TEST_F(WindowsPlatformTest, WritabilityIsAskedWithoutOpeningForWriting) {
   EXPECT_EQ(native_.InspectTarget("NUL", &attributes), platform::TargetKind::kOther);
 }
 
-// Whether an entry may be created, replaced or deleted: not a read-only
-// file, and nothing in a folder whose security denies adding files.
+// Whether an entry may be replaced or deleted: not a read-only file, and
+// nothing in a folder whose security denies adding files; and whether one
+// may be created, which only the folder decides.
 TEST_F(WindowsPlatformTest, EntriesMayChangeAsAttributesAndSecurityAllow) {
   WriteFile("plain.cfg", "bytes");
   WriteFile("read-only.cfg", "bytes");
@@ -265,12 +266,17 @@ TEST_F(WindowsPlatformTest, EntriesMayChangeAsAttributesAndSecurityAllow) {
   SetSecurity(L"closed", L"D:P(D;;0x6;;;WD)(A;;FA;;;WD)");  // no file, no folder added
   const struct {
     const char* path;
-    bool may;
+    bool mayChange;
+    bool mayCreate;
   } cases[] = {
-      {"plain.cfg", true},        {"new.xcf", true},           {"read-only.cfg", false},
-      {"closed\\new.xcf", false}, {"missing\\new.xcf", false},
+      {"plain.cfg", true, true},          {"new.xcf", true, true},
+      {"read-only.cfg", false, true},     {"closed\\new.xcf", false, false},
+      {"missing\\new.xcf", false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(native_.MayChangeEntry(c.path), c.may) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(native_.MayChangeEntry(c.path), c.mayChange) << c.path;
+    EXPECT_EQ(native_.MayCreateEntry(c.path), c.mayCreate) << c.path;
+  }
   ASSERT_TRUE(SetFileAttributesW(L"read-only.cfg", FILE_ATTRIBUTE_NORMAL));
   SetSecurity(L"closed", L"D:P(A;;FA;;;WD)");
 }

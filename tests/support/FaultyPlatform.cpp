@@ -143,6 +143,10 @@ TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attri
   return kind;
 }
 
+bool FaultyPlatform::MayCreateEntry(const char* path) {
+  return !Fails("maycreate") && target().MayCreateEntry(path);
+}
+
 bool FaultyPlatform::MayChangeEntry(const char* path) {
   return !Fails("maychange") && target().MayChangeEntry(path);
 }

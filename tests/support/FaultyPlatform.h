@@ -39,7 +39,7 @@ constexpr int kTooManyOpenFiles = EMFILE;
 //   DeleteFile, DeleteFileIfUnchanged, Rename, RenameNoReplace: false,
 //   nothing changed;
 //   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
-//   MayChangeEntry: false;
+//   MayCreateEntry, MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
 // StartSync, when it fails, starts nothing (it has no result).
@@ -122,6 +122,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
+  bool MayCreateEntry(const char* path) override;
   bool MayChangeEntry(const char* path) override;
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
                                        bool* exists) override;

@@ -316,6 +316,14 @@ TargetKind MemoryPlatform::InspectTarget(const char* path, FileAttributes* attri
   return TargetKind::kWritable;
 }
 
+// Without permissions a name may be made wherever its folder is.
+bool MemoryPlatform::MayCreateEntry(const char* path) {
+  const Operation operation(this, std::string("maycreate ") + path);
+  std::shared_ptr<Folder> folder;
+  std::string last;
+  return Locate(path, &folder, &last);
+}
+
 // Without permissions a name may be changed wherever its folder is.
 bool MemoryPlatform::MayChangeEntry(const char* path) {
   const Operation operation(this, std::string("maychange ") + path);

@@ -81,6 +81,7 @@ class MemoryPlatform : public platform::Platform {
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
+  bool MayCreateEntry(const char* path) override;
   bool MayChangeEntry(const char* path) override;
   platform::FileHandle CreateExclusive(const char* path, const platform::FileAttributes& attributes,
                                        bool* exists) override;
