@@ -17,7 +17,7 @@ enum class StoreResult {
   kTargetNotAFile,  // refused: a folder or another special file has the name
   kTargetReadOnly,  // refused: a file the process may not write has the name
   kFailed,          // creating, writing, syncing or renaming failed
-  kCollides,        // refused: the name proved to name a file its group stored
+  kCollides,        // refused: the name names a file its group stored under another
 };
 
 // One file being stored atomically as `path`: its bytes go to a new
@@ -115,9 +115,9 @@ class PendingFile {
 // and the file stored first are each other's partner; the first stays
 // stored. A file that had the name before the group stored anything is
 // replaced as usual. Where that question cannot be answered, the file fails.
-// Every
-// name is taken relative to the current directory, at the create and at
-// the commit alike: a group commits in the directory its files were
+//
+// Every name is taken relative to the current directory, at the create and
+// at the commit alike: a group commits in the directory its files were
 // created in (the pass keeps one group per folder, committed there).
 //   StoreGroup group;
 //   PendingFile file;
@@ -152,9 +152,9 @@ class StoreGroup {
   // The files that joined, in order, each as its commit left it.
   size_t size() const { return files_.size(); }
   const PendingFile& file(size_t n) const { return files_[n]; }
-  // The file of the group whose name proved to name the same file as
-  // file(n)'s: the first such file for the one stored first, kNoPartner
-  // for a file that collides with none.
+  // The file file(n) collides with: for a file refused with kCollides, the
+  // stored file its name named; for that stored file, the first file
+  // refused for it; kNoPartner for a file that collides with none.
   size_t partner(size_t n) const { return files_[n].partner_; }
 
  private:
