@@ -1,6 +1,8 @@
 // The pass on a file system that ignores more of the letter case than the
 // pass folds itself (exFAT, SMB, a case-folding ext4): there "Ä" and "ä" name
-// one file, although their names differ after the pass's ASCII fold.
+// one file, although their names differ after the pass's ASCII fold on
+// POSIX. Windows folds those itself, so there the pair is one it leaves
+// apart: Deseret letters, beyond the Basic Multilingual Plane.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,21 +21,23 @@ namespace {
 std::string Legacy(const std::string& text) { return StandInConverter::Legacy(text); }
 std::string Converted(const std::string& text) { return StandInConverter::Converted(text); }
 
-// Ä and ä in UTF-8.
-constexpr char kUpperAUmlaut[] = "\xC3\x84";
-constexpr char kLowerAUmlaut[] = "\xC3\xA4";
+// A capital letter and its small letter in UTF-8 that the pass's own fold
+// (platform::CaseFoldedName) leaves apart; the capital's bytes sort first.
+#ifdef _WIN32
+constexpr char kUpperLetter[] = "\xF0\x90\x90\x80";  // U+10400
+constexpr char kLowerLetter[] = "\xF0\x90\x90\xA8";  // U+10428
+#else
+constexpr char kUpperLetter[] = "\xC3\x84";  // Ä
+constexpr char kLowerLetter[] = "\xC3\xA4";  // ä
+#endif
 
-// Letter case folded in ASCII and in the letters of Latin-1 (U+00C0 to
-// U+00DE but U+00D7), as a file system that ignores case beyond ASCII folds
-// it.
-std::string LatinFolded(const std::string& name) {
+// Letter case folded in ASCII and in that pair, as a file system that
+// ignores case beyond ASCII folds it.
+std::string WiderFolded(const std::string& name) {
   std::string folded = platform::AsciiFoldedName(name);
-  for (size_t i = 0; i + 1 < folded.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(folded[i]);
-    const auto next = static_cast<unsigned char>(folded[i + 1]);
-    if (lead == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
-      folded[i + 1] = static_cast<char>(next + 0x20);
-    }
+  const std::string upper = kUpperLetter;
+  for (size_t at = folded.find(upper); at != std::string::npos; at = folded.find(upper, at)) {
+    folded.replace(at, upper.size(), kLowerLetter);
   }
   return folded;
 }
@@ -51,8 +55,8 @@ int RunVerbosePass(StringConsole* console) {
 // presets before them, the group commits between the two documents: the
 // second is still refused.
 TEST(CaseFoldingPassTest, DocumentsTheFileSystemTakesForOneKeepBothPresets) {
-  const std::string upper = std::string(kUpperAUmlaut) + ".cfg.cfg";  // gives Ä.xcf.xcf
-  const std::string lower = std::string(kLowerAUmlaut) + ".xcf.cfg";  // gives ä.xcf.xcf
+  const std::string upper = std::string(kUpperLetter) + ".cfg.cfg";  // Ä.xcf.xcf
+  const std::string lower = std::string(kLowerLetter) + ".xcf.cfg";  // ä.xcf.xcf
   struct Case {
     const char* what;
     bool older;      // an older ä.xcf.xcf is there before the pass
@@ -73,20 +77,20 @@ TEST(CaseFoldingPassTest, DocumentsTheFileSystemTakesForOneKeepBothPresets) {
     before.files["userpresets/" + lower] = Legacy("second");
     before.files["userpresets/b.cfg"] = Legacy("b");
     before.files["userpresets/B.xcf"] = "older document of b.cfg";
-    const std::string document = std::string(c.older ? kLowerAUmlaut : kUpperAUmlaut) + ".xcf.xcf";
+    const std::string document = std::string(c.older ? kLowerLetter : kUpperLetter) + ".xcf.xcf";
     if (c.older) before.files["userpresets/" + document] = "older document";
     FileTree after = before;
     after.files.erase("userpresets/b.cfg");
     after.files["userpresets/B.xcf"] = Converted("b");
     after.files["userpresets/" + document] = Converted("first");
-    // Their names sort before b.cfg, which sorts before the two (0xC3).
+    // Their names sort before b.cfg, which sorts before the two.
     for (size_t i = 0; i < c.earlier; ++i) {
       const std::string name = "a" + std::to_string(1000 + i);
       before.files["userpresets/" + name + ".cfg"] = Legacy(name);
       after.files["userpresets/" + name + ".xcf"] = Converted(name);
     }
 
-    MemoryPlatform fs(before, LatinFolded);
+    MemoryPlatform fs(before, WiderFolded);
     for (int run = 0; run < 2; ++run) {
       SCOPED_TRACE(run);
       StringConsole console;
@@ -118,8 +122,8 @@ TEST(CaseFoldingPassTest, DocumentsTheFileSystemTakesForOneKeepBothPresets) {
 // usual: the check that protects a document asks the file system, not a
 // fold of its own.
 TEST(CaseFoldingPassTest, NamesTheFileSystemTellsApartConvert) {
-  const std::string upper = std::string(kUpperAUmlaut) + ".cfg.cfg";
-  const std::string lower = std::string(kLowerAUmlaut) + ".xcf.cfg";
+  const std::string upper = std::string(kUpperLetter) + ".cfg.cfg";
+  const std::string lower = std::string(kLowerLetter) + ".xcf.cfg";
   FileTree before;
   before.folders = {"userpresets"};
   before.files["userpresets/" + upper] = Legacy("first");
@@ -129,8 +133,8 @@ TEST(CaseFoldingPassTest, NamesTheFileSystemTellsApartConvert) {
   EXPECT_EQ(RunVerbosePass(&console), kExitDone) << console.out;
   FileTree after;
   after.folders = {"userpresets"};
-  after.files["userpresets/" + std::string(kUpperAUmlaut) + ".xcf.xcf"] = Converted("first");
-  after.files["userpresets/" + std::string(kLowerAUmlaut) + ".xcf.xcf"] = Converted("second");
+  after.files["userpresets/" + std::string(kUpperLetter) + ".xcf.xcf"] = Converted("first");
+  after.files["userpresets/" + std::string(kLowerLetter) + ".xcf.xcf"] = Converted("second");
   EXPECT_EQ(fs.Contents(), after);
 }
 
