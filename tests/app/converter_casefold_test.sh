@@ -30,7 +30,7 @@ fs_pid=$!
 # end, then removes the work folder.
 # shellcheck disable=SC2317 # run by the trap
 clean_up() {
-  if mountpoint -q "$work/mount"; then
+  if timeout 10 mountpoint -q "$work/mount"; then
     timeout 10 fusermount3 -u "$work/mount" 2>/dev/null ||
       timeout 10 fusermount -u "$work/mount" 2>/dev/null || umount -l "$work/mount" || true
   fi
@@ -40,24 +40,27 @@ clean_up() {
     tenths=$((tenths + 1))
   done
   kill -9 "$fs_pid" 2>/dev/null || true
-  mountpoint -q "$work/mount" || rm -rf "$work"
+  timeout 10 mountpoint -q "$work/mount" || rm -rf "$work"
 }
 trap clean_up EXIT
 tenths=0
 until mountpoint -q "$work/mount"; do
-  kill -0 "$fs_pid" 2>/dev/null && [ $tenths -lt 100 ] ||
+  if ! kill -0 "$fs_pid" 2>/dev/null || [ $tenths -ge 100 ]; then
     skip "cannot mount the case-folding file system: $(cat "$work/fs.log")"
+  fi
   sleep 0.1
   tenths=$((tenths + 1))
 done
 
+# Every command that reaches the mount is guarded: a file system that hangs
+# fails the test instead of holding it.
 client=$work/mount/client
-mkdir -p "$client/userpresets"
-cp "$sample/jarvui.cfg" "$client/"
-cp "$sample/userpresets/narrow.cfg" "$client/userpresets/Ä.cfg.cfg"
-cp "$sample/userpresets/party.cfg" "$client/userpresets/ä.xcf.cfg"
-cp "$sample/userpresets/default.cfg" "$client/userpresets/default.cfg"
-[ -e "$client/userpresets/ä.cfg.cfg" ] || fail "the mount tells Ä from ä: no case-folding"
+guarded mkdir -p "$client/userpresets"
+guarded cp "$sample/jarvui.cfg" "$client/"
+guarded cp "$sample/userpresets/narrow.cfg" "$client/userpresets/Ä.cfg.cfg"
+guarded cp "$sample/userpresets/party.cfg" "$client/userpresets/ä.xcf.cfg"
+guarded cp "$sample/userpresets/default.cfg" "$client/userpresets/default.cfg"
+guarded test -e "$client/userpresets/ä.cfg.cfg" || fail "the mount tells Ä from ä: no case-folding"
 
 guarded "$converter" --print "$sample/userpresets/narrow.cfg" >"$work/narrow.xcf" ||
   fail "--print of narrow.cfg"
@@ -67,16 +70,19 @@ guarded "$converter" --print "$sample/userpresets/default.cfg" >"$work/default.x
 # check_client: both presets stay whole beside the first one's document;
 # the others are converted; no temporary is left.
 check_client() {
-  cmp -s "$client/userpresets/Ä.cfg.cfg" "$sample/userpresets/narrow.cfg" ||
+  guarded cmp -s "$client/userpresets/Ä.cfg.cfg" "$sample/userpresets/narrow.cfg" ||
     fail "Ä.cfg.cfg is gone or changed"
-  cmp -s "$client/userpresets/ä.xcf.cfg" "$sample/userpresets/party.cfg" ||
+  guarded cmp -s "$client/userpresets/ä.xcf.cfg" "$sample/userpresets/party.cfg" ||
     fail "ä.xcf.cfg is gone or changed"
-  cmp -s "$client/userpresets/Ä.xcf.xcf" "$work/narrow.xcf" ||
+  guarded cmp -s "$client/userpresets/Ä.xcf.xcf" "$work/narrow.xcf" ||
     fail "Ä.xcf.xcf does not hold the document of Ä.cfg.cfg"
-  cmp -s "$client/userpresets/default.xcf" "$work/default.xcf" || fail "default.cfg not converted"
-  [ -e "$client/jarvui.xcf" ] && [ ! -e "$client/jarvui.cfg" ] || fail "jarvui.cfg not converted"
+  guarded cmp -s "$client/userpresets/default.xcf" "$work/default.xcf" ||
+    fail "default.cfg not converted"
+  if ! guarded test -e "$client/jarvui.xcf" || guarded test -e "$client/jarvui.cfg"; then
+    fail "jarvui.cfg not converted"
+  fi
   local listed
-  listed=$(cd "$client/userpresets" && LC_ALL=C ls -A | tr '\n' ' ')
+  listed=$(LC_ALL=C guarded ls -A "$client/userpresets" | tr '\n' ' ')
   [ "$listed" = "default.xcf Ä.cfg.cfg Ä.xcf.xcf ä.xcf.cfg " ] || fail "userpresets holds: $listed"
 }
 
