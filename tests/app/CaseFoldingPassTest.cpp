@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/PassReport.h"
 #include "app/SupportCommands.h"
 #include "platform/AtomicStore.h"
+#include "platform/Platform.h"
 #include "support/FileTree.h"
 #include "support/MemoryPlatform.h"
 #include "support/StandInConverters.h"
@@ -40,6 +42,11 @@ std::string WiderFolded(const std::string& name) {
     folded.replace(at, upper.size(), kLowerLetter);
   }
   return folded;
+}
+
+// A preset's path as the report names it.
+std::string Reported(const std::string& name) {
+  return std::string("userpresets") + platform::kPathSeparator + name;
 }
 
 // Runs the reported pass over the memory file system's root.
@@ -98,17 +105,15 @@ TEST(CaseFoldingPassTest, DocumentsTheFileSystemTakesForOneKeepBothPresets) {
       EXPECT_EQ(fs.Contents(), after);
       EXPECT_EQ(fs.Durable(), after);
       const std::string report = console.out;
-      EXPECT_NE(report.find("kept userpresets/" + upper +
-                            ": its .xcf name collides with that of userpresets/" + lower + "\n"),
-                std::string::npos)
-          << report;
-      EXPECT_NE(report.find("kept userpresets/" + lower +
-                            ": its .xcf name collides with that of userpresets/" + upper + "\n"),
-                std::string::npos)
-          << report;
+      for (const auto& [name, partner] : {std::pair(upper, lower), std::pair(lower, upper)}) {
+        EXPECT_NE(report.find("kept " + Reported(name) + ": its .xcf name collides with that of " +
+                              Reported(partner) + "\n"),
+                  std::string::npos)
+            << report;
+      }
       if (run == 0) {
-        EXPECT_NE(report.find("converted userpresets/b.cfg to userpresets/b.xcf, replacing an "
-                              "older one\n"),
+        EXPECT_NE(report.find("converted " + Reported("b.cfg") + " to " + Reported("b.xcf") +
+                              ", replacing an older one\n"),
                   std::string::npos)
             << report;
       }
