@@ -7,8 +7,9 @@
 #   converter: that alone.
 #   tests: the g++, sanitizer and fuzz builds with their tests and the
 #     benchmarks: clang with the sanitizer and libFuzzer runtime of its own
-#     version, GoogleTest, xmllint, Google Benchmark and groff (which checks
-#     the manual page).
+#     version, GoogleTest, xmllint, Google Benchmark, groff (which checks
+#     the manual page), and FUSE with Python's binding (a case-folding file
+#     system).
 #   windows: the Windows executable and its tests: the MinGW-w64 cross
 #     compiler, GoogleTest's sources (built for Windows), Wine to run them,
 #     xmllint for the executable's manifest and the locale sources for a
@@ -26,7 +27,8 @@ packages=(cmake ninja-build g++)
 add_group() {
   case $1 in
     converter) ;;
-    tests) packages+=(clang googletest libxml2-utils libbenchmark-dev groff-base) ;;
+    tests) packages+=(clang googletest libxml2-utils libbenchmark-dev groff-base fuse3
+      python3-fusepy) ;;
     windows) packages+=(g++-mingw-w64-x86-64 googletest wine64 wine libxml2-utils locales) ;;
     release) packages+=(lintian zip unzip g++-mingw-w64-x86-64 wine64 wine libxml2-utils
       binutils git) ;;

@@ -29,6 +29,18 @@ std::string OutputKey(const std::string& legacyName) {
   return platform::CaseFoldedName(DocumentName(legacyName.c_str()));
 }
 
+// Reports to `observer` that the legacy file `name` of the folder `folder`
+// (see FileOutcome) stays because its document would be that of `partner`.
+void ReportCollides(const char* folder, const char* name, const char* partner,
+                    PassObserver& observer) {
+  FileOutcome collides;
+  collides.folder = folder;
+  collides.name = name;
+  collides.why = KeptReason::kCollides;
+  collides.partner = partner;
+  observer.FileSettled(collides);
+}
+
 // Removes every name whose document name it shares with another name,
 // reporting it to `observer` with the first of those others: converting
 // both would store the second document over the first after the first
@@ -45,12 +57,8 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
     if (sharing.size() == 1) {
       kept.push_back(std::move((*names)[i]));
     } else {
-      FileOutcome collides;
-      collides.folder = kPresetFolder;
-      collides.name = (*names)[i].c_str();
-      collides.why = KeptReason::kCollides;
-      collides.partner = (*names)[sharing[0] == i ? sharing[1] : sharing[0]].c_str();
-      observer.FileSettled(collides);
+      ReportCollides(kPresetFolder, (*names)[i].c_str(),
+                     (*names)[sharing[0] == i ? sharing[1] : sharing[0]].c_str(), observer);
     }
   }
   names->swap(kept);
@@ -290,9 +298,21 @@ void ConvertFolder(LegacyFileConverter converter, const char* folder, size_t cou
     }
   }
   group.Commit();
+  // Documents the file system took for one, though their names differ
+  // after the pass's own fold: both legacy files stay, whichever document
+  // was stored.
+  for (size_t i = 0; i < joined; ++i) {
+    const size_t partner = group.partner(converted[i].groupIndex);
+    if (partner == platform::StoreGroup::kNoPartner) continue;
+    const ConvertedFile* partnerFile = std::lower_bound(
+        converted, converted + joined, partner,
+        [](const ConvertedFile& file, size_t index) { return file.groupIndex < index; });
+    ReportCollides(folder, converted[i].legacyName, partnerFile->legacyName, observer);
+  }
   size_t stored = 0;  // converted[0, stored) are the files whose documents were stored
   for (size_t i = 0; i < joined; ++i) {
     ConvertedFile& file = converted[i];
+    if (group.partner(file.groupIndex) != platform::StoreGroup::kNoPartner) continue;
     const platform::PendingFile& document = group.file(file.groupIndex);
     if (document.result() == platform::StoreResult::kFailed) {
       ReportNotStored(folder, file.legacyName, file.documentName.c_str(), document.result(),

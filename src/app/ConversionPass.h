@@ -28,9 +28,12 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer);
 // once, and only then is each legacy file deleted whose name still refers
 // to the file that was read, unchanged; a second sync makes the deletes
 // durable. When the first sync fails every legacy file of that folder
-// stays. What an interrupted run left in either folder is tidied first
-// (see platform::RecoverInterruptedRun), so that a file it left aside is
-// converted too. Failures leave their legacy file and the run goes on:
+// stays. Two presets whose documents the file system takes for one file,
+// though their names differ after the fold of ListLegacyPresets (see
+// platform::StoreGroup), both stay, reported as colliding with each other;
+// the first one's document stays stored. What an interrupted run left in
+// either folder is tidied first (see platform::RecoverInterruptedRun), so
+// that a file it left aside is converted too. Failures leave their legacy file and the run goes on:
 // whatever a converter lets out, memory running out included, costs that
 // file alone. The current directory is the same afterwards. Throws only
 // when memory runs out, and then before the first preset is converted.

@@ -1,6 +1,8 @@
 #include "platform/AtomicStore.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -89,7 +91,9 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       replacing_(other.replacing_),
       file_(other.file_),
       result_(other.result_),
-      error_(other.error_) {
+      error_(other.error_),
+      identity_(other.identity_),
+      partner_(other.partner_) {
   other.temporary_.clear();
   other.file_ = FileHandle{};
 }
@@ -104,6 +108,8 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     file_ = other.file_;
     result_ = other.result_;
     error_ = other.error_;
+    identity_ = other.identity_;
+    partner_ = other.partner_;
     other.temporary_.clear();
     other.file_ = FileHandle{};
   }
@@ -217,14 +223,55 @@ bool StoreGroup::Create(const char* path, PendingFile* file) {
   return file->Create(path);
 }
 
-void StoreGroup::Join(PendingFile* file) { files_.push_back(std::move(*file)); }
+void StoreGroup::Join(PendingFile* file) {
+  const size_t needed = files_.size() + 1;
+  if (stored_.capacity() < needed) stored_.reserve(2 * needed);
+  files_.push_back(std::move(*file));
+}
 
 void StoreGroup::Commit() {
   for (size_t i = firstOpen_; i < files_.size(); ++i) files_[i].StartSync();
   for (size_t i = firstOpen_; i < files_.size(); ++i) {
-    if (files_[i].Sync()) files_[i].Commit();
+    PendingFile& file = files_[i];
+    // A pretended file (a dry run's) is described as none: nothing can
+    // refer to it.
+    if (file.Sync() && MayTakeName(i) && file.Commit() && file.identity_.size >= 0) {
+      stored_.push_back(StoredFile{file.identity_.volume, file.identity_.index, i});
+    }
   }
   firstOpen_ = files_.size();
+  std::sort(stored_.begin(), stored_.end());
+  sortedStored_ = stored_.size();
+}
+
+bool StoreGroup::MayTakeName(size_t n) {
+  Platform& fs = CurrentPlatform();
+  PendingFile& file = files_[n];
+  FileIdentity atName;
+  RecordError(0);
+  if (!fs.IdentifyOpenFile(file.file_, &file.identity_) ||
+      !fs.IdentifyEntry(file.path_.c_str(), &atName)) {
+    return file.Fail();
+  }
+  const size_t partner = StoredAs(atName);
+  if (partner == kNoPartner) return true;
+  file.Abandon();
+  file.result_ = StoreResult::kCollides;
+  file.partner_ = partner;
+  if (files_[partner].partner_ == kNoPartner) files_[partner].partner_ = n;
+  return false;
+}
+
+size_t StoreGroup::StoredAs(const FileIdentity& identity) const {
+  if (identity.size < 0) return kNoPartner;  // no entry has the name
+  const StoredFile wanted{identity.volume, identity.index, 0};
+  const auto sortedEnd = stored_.begin() + static_cast<std::ptrdiff_t>(sortedStored_);
+  const auto found = std::lower_bound(stored_.begin(), sortedEnd, wanted);
+  if (found != sortedEnd && !(wanted < *found)) return found->file;
+  for (auto recent = sortedEnd; recent != stored_.end(); ++recent) {
+    if (!(wanted < *recent) && !(*recent < wanted)) return recent->file;
+  }
+  return kNoPartner;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #define CFG2XCF_PLATFORM_ATOMICSTORE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ enum class StoreResult {
   kTargetNotAFile,  // refused: a folder or another special file has the name
   kTargetReadOnly,  // refused: a file the process may not write has the name
   kFailed,          // creating, writing, syncing or renaming failed
+  kCollides,        // refused: the name names a file its group stored under another
 };
 
 // One file being stored atomically as `path`: its bytes go to a new
@@ -78,6 +80,8 @@ class PendingFile {
   int error() const { return error_; }
 
  private:
+  friend class StoreGroup;
+
   // Records the step's error, abandons the file and returns false.
   bool Fail();
 
@@ -88,6 +92,10 @@ class PendingFile {
   FileHandle file_;
   StoreResult result_ = StoreResult::kFailed;
   int error_ = 0;
+  // For a group: the temporary, once its group identified it before the
+  // rename, and the file of the group it proved to collide with.
+  FileIdentity identity_;
+  size_t partner_ = SIZE_MAX;
 };
 
 // Files stored together, so that the system writes them back at the same
@@ -97,9 +105,19 @@ class PendingFile {
 // group commits by itself before a file would make it hold more than
 // kMaxOpenFiles open temporaries, and when a temporary cannot be created for
 // want of descriptors while it holds any (then it tries once more). Files
-// abandoned by the group's destructor are those not yet committed. Every
-// name is taken relative to the current directory, at the create and at
-// the commit alike: a group commits in the directory its files were
+// abandoned by the group's destructor are those not yet committed.
+//
+// No file is renamed over a file the group stored before it, in this
+// commit or an earlier one: right before the rename, the file system is
+// asked which file the name refers to, so that two names it takes for one
+// (letter case ignored beyond what CaseFoldedName folds) are found whatever
+// the system's rules. Such a file is abandoned with kCollides, and both it
+// and the file stored first are each other's partner; the first stays
+// stored. A file that had the name before the group stored anything is
+// replaced as usual. Where that question cannot be answered, the file fails.
+//
+// Every name is taken relative to the current directory, at the create and
+// at the commit alike: a group commits in the directory its files were
 // created in (the pass keeps one group per folder, committed there).
 //   StoreGroup group;
 //   PendingFile file;
@@ -126,15 +144,44 @@ class StoreGroup {
   // above). The files' results tell how each went.
   void Commit();
 
+  // What partner() gives for a file that collides with none.
+  static constexpr size_t kNoPartner = SIZE_MAX;
+
   // The files that joined and wait for the next commit.
   size_t openFiles() const { return files_.size() - firstOpen_; }
   // The files that joined, in order, each as its commit left it.
   size_t size() const { return files_.size(); }
   const PendingFile& file(size_t n) const { return files_[n]; }
+  // The file file(n) collides with: for a file refused with kCollides, the
+  // stored file its name named; for that stored file, the first file
+  // refused for it; kNoPartner for a file that collides with none.
+  size_t partner(size_t n) const { return files_[n].partner_; }
 
  private:
+  // The file a commit renamed, known by its identity's volume and index.
+  struct StoredFile {
+    uint64_t volume;
+    uint64_t index;
+    size_t file;
+    bool operator<(const StoredFile& other) const {
+      return volume != other.volume ? volume < other.volume : index < other.index;
+    }
+  };
+
+  // Whether files_[n], synced, may be renamed over its name; when not, it
+  // is abandoned, as a collision or a failure (see above).
+  bool MayTakeName(size_t n);
+  // The file of the group the name `identity` describes refers to;
+  // kNoPartner when none.
+  size_t StoredAs(const FileIdentity& identity) const;
+
   std::vector<PendingFile> files_;
   size_t firstOpen_ = 0;  // files_ before it are committed or abandoned
+  // The files renamed: sorted up to sortedStored_, in commit order after
+  // it. Its capacity keeps up with files_, so that a commit never
+  // allocates.
+  std::vector<StoredFile> stored_;
+  size_t sortedStored_ = 0;
 };
 
 // Whether `name` is a bare name PendingFile gives its temporaries:

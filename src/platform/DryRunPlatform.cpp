@@ -133,6 +133,12 @@ FileHandle DryRunPlatform::OpenForReading(const char* name, FileIdentity* identi
   return FileHandle{};
 }
 
+bool DryRunPlatform::IdentifyOpenFile(FileHandle file, FileIdentity* identity) {
+  if (!IsPretended(file)) return target().IdentifyOpenFile(file, identity);
+  *identity = FileIdentity();
+  return true;
+}
+
 FileHandle DryRunPlatform::CreateExclusive(const char* path, const FileAttributes&, bool* exists) {
   *exists = false;
   if (!target().MayCreateEntry(path)) return FileHandle{};

@@ -44,6 +44,8 @@ class DryRunPlatform final : public ForwardingPlatform {
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override;
+  // A pretended file is described as none (size -1): it is no real file.
+  bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
                              bool* exists) override;
   IoStatus Write(FileHandle file, const void* data, size_t size, size_t* done) override;

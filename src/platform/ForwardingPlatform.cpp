@@ -35,6 +35,10 @@ bool ForwardingPlatform::IdentifyOpenFile(FileHandle file, FileIdentity* identit
   return target_.IdentifyOpenFile(file, identity);
 }
 
+bool ForwardingPlatform::IdentifyEntry(const char* path, FileIdentity* identity) {
+  return target_.IdentifyEntry(path, identity);
+}
+
 TargetKind ForwardingPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
   return target_.InspectTarget(path, attributes);
 }

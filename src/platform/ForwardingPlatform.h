@@ -32,6 +32,7 @@ class ForwardingPlatform : public Platform {
                             OpenFailure* failure) override;
   IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;
   bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) override;
+  bool IdentifyEntry(const char* path, FileIdentity* identity) override;
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
   bool MayCreateEntry(const char* path) override;
   bool MayChangeEntry(const char* path) override;

@@ -182,6 +182,10 @@ class Platform {
   // Describes the open file `file` as it is now, as OpenForReading did when
   // it opened it.
   virtual bool IdentifyOpenFile(FileHandle file, FileIdentity* identity) = 0;
+  // Describes the entry `path` itself, a link not followed, as
+  // IdentifyOpenFile describes an open file; `*identity` stays as it was
+  // when no entry has the name. False when the name cannot be inspected.
+  virtual bool IdentifyEntry(const char* path, FileIdentity* identity) = 0;
 
   // Tells what `path` names now, without following a link; a path that
   // cannot be inspected for any reason but being missing is kOther. Only for

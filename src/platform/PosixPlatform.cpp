@@ -334,6 +334,13 @@ class PosixPlatform final : public Platform {
     return true;
   }
 
+  bool IdentifyEntry(const char* path, FileIdentity* identity) override {
+    struct stat info;
+    if (lstat(path, &info) != 0) return errno == ENOENT || Failed();
+    *identity = IdentityOf(info);
+    return true;
+  }
+
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
     struct stat info;
     if (lstat(path, &info) != 0) {

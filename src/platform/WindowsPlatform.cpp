@@ -435,6 +435,25 @@ class WindowsPlatform final : public Platform {
     return Identify(Win32Handle(file), identity, &attributes) || Failed();
   }
 
+  // The right to read attributes is granted whatever the share modes of
+  // the handles others hold.
+  bool IdentifyEntry(const char* path, FileIdentity* identity) override {
+    const WideName wide(path);
+    const HANDLE entry =
+        CreateFileW(wide.Get(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (entry == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+      RecordError(static_cast<int>(error));
+      return false;
+    }
+    DWORD attributes;
+    const bool identified = Identify(entry, identity, &attributes) || Failed();
+    CloseHandle(entry);
+    return identified;
+  }
+
   TargetKind InspectTarget(const char* path, FileAttributes* attributes) override {
     // GetFileAttributesW describes a link itself, not what it leads to.
     const WideName wide(path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/ConversionPass.h"
 #include "app/ConverterApp.h"
+#include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
 #include "support/LegacyBytes.h"
@@ -347,6 +349,54 @@ TEST_F(ConversionPassTest, AStoreFailingInAGroupCostsOnlyItsFile) {
     EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("b"));
     EXPECT_EQ(log.lines, (Names{"b.cfg kept, error " + std::to_string(kPermissionDenied),
                                 "a.cfg converted", "c.cfg converted"}));
+  }
+}
+
+// The native platform with an operation fault, whose renames to b.xcf and
+// c.xcf fail, each with an error of its own.
+class RenamesFailing : public FaultyPlatform {
+ public:
+  static constexpr int kErrorOfB = kPermissionDenied;
+#ifdef _WIN32
+  static constexpr int kErrorOfC = 1117;  // ERROR_IO_DEVICE
+#else
+  static constexpr int kErrorOfC = EIO;
+#endif
+
+  RenamesFailing(Fault fault, int nth) : FaultyPlatform(fault, nth) {}
+  bool Rename(const char* from, const char* to) override {
+    const std::string name(to);
+    if (name != "b.xcf" && name != "c.xcf") return FaultyPlatform::Rename(from, to);
+    platform::RecordError(name == "b.xcf" ? kErrorOfB : kErrorOfC);
+    return false;
+  }
+};
+
+// Each legacy file gets its own document's result and the error of the
+// step that failed for that document, not the error of a later call, also
+// when the group committed early, the file after that commit failing.
+TEST_F(ConversionPassTest, EachLegacyFileGetsItsOwnDocumentsResultAndError) {
+  struct Case {
+    const char* what;
+    Fault fault;
+    int nth;  // b.cfg's open: the opens count jarvui.cfg's first
+  };
+  for (const Case c : {Case{"one commit", Fault::kNone, 0},
+                       Case{"early commit before b.cfg", Fault::kOpenNth, 3}}) {
+    SCOPED_TRACE(c.what);
+    MakeThreePresets();
+    OutcomeLog log;
+    {
+      RenamesFailing faulty(c.fault, c.nth);
+      faulty.error = kTooManyOpenFiles;
+      RunConversionPass(kStandInConverters, log);
+    }
+    EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.cfg", "c.cfg"}));
+    EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("b"));
+    EXPECT_EQ(ReadFile("userpresets/c.cfg"), Legacy("c"));
+    EXPECT_EQ(log.lines, (Names{"b.cfg kept, error " + std::to_string(RenamesFailing::kErrorOfB),
+                                "c.cfg kept, error " + std::to_string(RenamesFailing::kErrorOfC),
+                                "a.cfg converted"}));
   }
 }
 

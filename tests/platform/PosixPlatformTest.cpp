@@ -493,6 +493,46 @@ TEST_F(PosixPlatformTest, ReplacedFileKeepsItsOwner) {
   EXPECT_EQ(info.st_gid, 65534u);
 }
 
+// Documents stored in a folder's group, as the pass stores its presets,
+// get the mode and owner of the files they replace, as a file stored alone
+// does (above). A write clears set-id bits for a process without the
+// privilege to keep them, so the mode is checked unprivileged; only the
+// superuser can give a file away.
+TEST_F(PosixPlatformTest, DocumentsStoredInAGroupKeepTheModeAndOwnerTheyReplace) {
+  const mode_t modes[] = {02640, 04755};
+  const char* const names[] = {"a", "b"};
+  fs::create_directories("userpresets");
+  EXPECT_TRUE(RunUnprivileged(folder_.path(), [&] {
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string preset = std::string("userpresets/") + names[i];
+      WriteFile(preset + ".cfg", StandInConverter::Legacy(names[i]));
+      WriteFile(preset + ".xcf", "old");
+      ASSERT_EQ(chmod((preset + ".xcf").c_str(), modes[i]), 0);
+    }
+    RunConversionPass(kStandInConverters);
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string document = std::string("userpresets/") + names[i] + ".xcf";
+      EXPECT_EQ(ReadFile(document), StandInConverter::Converted(names[i]));
+      EXPECT_EQ(ModeOf(document.c_str()), modes[i]) << document;
+    }
+  }));
+  if (geteuid() != 0) return;
+  for (const char* name : names) {
+    const std::string preset = std::string("userpresets/") + name;
+    WriteFile(preset + ".cfg", StandInConverter::Legacy(name));
+    ASSERT_EQ(chown((preset + ".xcf").c_str(), 65533, 65533), 0);
+  }
+  RunConversionPass(kStandInConverters);
+  for (const char* name : names) {
+    const std::string document = std::string("userpresets/") + name + ".xcf";
+    struct stat info;
+    ASSERT_EQ(stat(document.c_str(), &info), 0);
+    EXPECT_FALSE(fs::exists(std::string("userpresets/") + name + ".cfg"));
+    EXPECT_EQ(info.st_uid, 65533u) << document;
+    EXPECT_EQ(info.st_gid, 65533u) << document;
+  }
+}
+
 // A client folder its user may write and search but not read (0300)
 // cannot be opened for its sync; the document is made durable all the same,
 // so the conversion completes and the legacy file goes instead of staying

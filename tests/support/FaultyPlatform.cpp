@@ -133,6 +133,10 @@ bool FaultyPlatform::IdentifyOpenFile(FileHandle file, platform::FileIdentity* i
   return !Fails("identify") && target().IdentifyOpenFile(file, identity);
 }
 
+bool FaultyPlatform::IdentifyEntry(const char* path, platform::FileIdentity* identity) {
+  return !Fails("identifyentry") && target().IdentifyEntry(path, identity);
+}
+
 TargetKind FaultyPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
   if (Fails("inspect")) return TargetKind::kOther;
   const TargetKind kind = target().InspectTarget(path, attributes);

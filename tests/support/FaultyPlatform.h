@@ -39,6 +39,7 @@ constexpr int kTooManyOpenFiles = EMFILE;
 //   DeleteFile, DeleteFileIfUnchanged, Rename, RenameNoReplace: false,
 //   nothing changed;
 //   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
+//   IdentifyOpenFile, IdentifyEntry: false;
 //   MayCreateEntry, MayChangeEntry: false;
 //   CreateExclusive: a closed handle, the name not taken;
 //   Sync, SyncDirectoryOf: false after the sync;  Close: false after the close.
@@ -120,6 +121,7 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
+  bool IdentifyEntry(const char* path, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
   bool MayCreateEntry(const char* path) override;

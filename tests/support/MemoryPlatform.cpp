@@ -43,8 +43,8 @@ class MemoryPlatform::Operation {
   MemoryPlatform* fs_;
 };
 
-MemoryPlatform::MemoryPlatform(const FileTree& tree)
-    : override_(*this), root_(std::make_shared<Folder>()), current_(root_) {
+MemoryPlatform::MemoryPlatform(const FileTree& tree, NameKey key)
+    : override_(*this), key_(key), root_(std::make_shared<Folder>()), current_(root_) {
   // The set lists every folder after the folders holding it.
   for (const std::string& path : tree.folders) {
     std::shared_ptr<Folder> parent;
@@ -146,7 +146,7 @@ std::shared_ptr<MemoryPlatform::Folder> MemoryPlatform::FindFolder(const std::st
       if (chain.size() > 1) chain.pop_back();
       continue;
     }
-    const auto found = chain.back()->entries.find(part);
+    const auto found = Lookup(*chain.back(), part);
     if (found == chain.back()->entries.end() || found->second.folder == nullptr) return nullptr;
     chain.push_back(found->second.folder);
   }
@@ -162,6 +162,14 @@ bool MemoryPlatform::Locate(const char* path, std::shared_ptr<Folder>* folder,
   *folder =
       slash == std::string::npos ? current_ : FindFolder(slash == 0 ? "/" : text.substr(0, slash));
   return *folder != nullptr;
+}
+
+MemoryPlatform::Entries::iterator MemoryPlatform::Lookup(Folder& folder,
+                                                        const std::string& name) const {
+  if (key_ == nullptr) return folder.entries.find(name);
+  const std::string wanted = key_(name);
+  return std::find_if(folder.entries.begin(), folder.entries.end(),
+                      [&](const Entries::value_type& entry) { return key_(entry.first) == wanted; });
 }
 
 MemoryPlatform::Open* MemoryPlatform::Find(FileHandle handle, const char* operation) {
@@ -242,7 +250,7 @@ bool MemoryPlatform::DeleteFile(const char* name) {
   std::shared_ptr<Folder> folder;
   std::string last;
   if (!Locate(name, &folder, &last)) return false;
-  const auto found = folder->entries.find(last);
+  const auto found = Lookup(*folder, last);
   if (found == folder->entries.end() || found->second.file == nullptr) return false;
   Remove(folder.get(), found);
   return true;
@@ -253,7 +261,7 @@ bool MemoryPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   std::shared_ptr<Folder> folder;
   std::string last;
   if (!Locate(name, &folder, &last)) return false;
-  const auto found = folder->entries.find(last);
+  const auto found = Lookup(*folder, last);
   if (found == folder->entries.end() || found->second.file == nullptr ||
       !(IdentityOf(*found->second.file) == identity)) {
     return false;
@@ -268,7 +276,7 @@ FileHandle MemoryPlatform::OpenForReading(const char* name, FileIdentity* identi
   std::shared_ptr<Folder> folder;
   std::string last;
   const bool located = Locate(name, &folder, &last);
-  const auto found = located ? folder->entries.find(last) : Entries::iterator{};
+  const auto found = located ? Lookup(*folder, last) : Entries::iterator{};
   if (!located || found == folder->entries.end()) {
     *failure = platform::OpenFailure::kMissing;
     return FileHandle{};
@@ -297,9 +305,30 @@ IoStatus MemoryPlatform::Read(FileHandle file, void* buffer, size_t size, size_t
 
 bool MemoryPlatform::IdentifyOpenFile(FileHandle file, FileIdentity* identity) {
   const Operation operation(this, "identify");
-  Open* open = FindFile(file, "identify", false);
+  Open* open = Find(file, "identify");
   if (open == nullptr) return false;
+  if (open->file == nullptr) {
+    misuse.push_back("identify " + std::to_string(file.value));
+    return false;
+  }
   *identity = IdentityOf(*open->file);
+  return true;
+}
+
+bool MemoryPlatform::IdentifyEntry(const char* path, FileIdentity* identity) {
+  const Operation operation(this, std::string("identifyentry ") + path);
+  std::shared_ptr<Folder> folder;
+  std::string last;
+  if (!Locate(path, &folder, &last)) return false;
+  const auto found = Lookup(*folder, last);
+  if (found == folder->entries.end()) return true;
+  if (found->second.file == nullptr) {
+    identity->volume = 1;
+    identity->index = 0;  // no file has it
+    identity->size = 0;
+    return true;
+  }
+  *identity = IdentityOf(*found->second.file);
   return true;
 }
 
@@ -308,7 +337,7 @@ TargetKind MemoryPlatform::InspectTarget(const char* path, FileAttributes* attri
   std::shared_ptr<Folder> folder;
   std::string last;
   if (!Locate(path, &folder, &last)) return TargetKind::kMissing;
-  const auto found = folder->entries.find(last);
+  const auto found = Lookup(*folder, last);
   if (found == folder->entries.end()) return TargetKind::kMissing;
   if (found->second.file == nullptr) return TargetKind::kOther;
   attributes->present = true;
@@ -338,7 +367,8 @@ FileHandle MemoryPlatform::CreateExclusive(const char* path, const FileAttribute
   std::shared_ptr<Folder> folder;
   std::string last;
   if (!Locate(path, &folder, &last)) return FileHandle{};
-  Entry& entry = folder->entries[last];
+  const auto found = Lookup(*folder, last);
+  Entry& entry = found != folder->entries.end() ? found->second : folder->entries[last];
   if (entry.file != nullptr || entry.folder != nullptr) {
     *exists = true;
     return FileHandle{};
@@ -412,18 +442,20 @@ bool MemoryPlatform::MoveFile(const char* from, const char* to, bool replacing) 
   std::string fromName;
   std::string toName;
   if (!Locate(from, &fromFolder, &fromName) || !Locate(to, &toFolder, &toName)) return false;
-  const auto source = fromFolder->entries.find(fromName);
+  const auto source = Lookup(*fromFolder, fromName);
   if (source == fromFolder->entries.end() || source->second.file == nullptr) return false;
-  const auto target = toFolder->entries.find(toName);
+  const auto target = Lookup(*toFolder, toName);
   if (replacing) {
-    if (fromFolder == toFolder && fromName == toName) return true;
+    if (fromFolder == toFolder && target == source) return true;
     if (target != toFolder->entries.end() && target->second.folder != nullptr) return false;
   } else if (target != toFolder->entries.end()) {
     return false;
   }
   const Entry moved = source->second;
+  // A name folded alike keeps the spelling it was first given.
+  const std::string name = target != toFolder->entries.end() ? target->first : toName;
   fromFolder->entries.erase(source);
-  toFolder->entries[toName] = moved;
+  toFolder->entries[name] = moved;
   return true;
 }
 

@@ -32,6 +32,10 @@
 // Paths are separated by the native platform's separators and relative to
 // the current folder, or to the root when they begin with '/'; "." and ".."
 // mean what they mean on POSIX.
+// Names are told apart byte for byte, unless the file system is built with
+// a NameKey: then names with the same key name one entry, which keeps the
+// spelling it was created with, as on a file system that ignores letter
+// case.
 // There are no links, permissions or special files, and Rename moves files
 // only. An operation fails only where POSIX would fail it for its arguments
 // (a missing name, a taken one, a folder where a file is meant). A call with
@@ -39,8 +43,11 @@
 // recorded in `misuse`.
 class MemoryPlatform : public platform::Platform {
  public:
+  // What a name is known by in its folder; see above.
+  using NameKey = std::string (*)(const std::string& name);
+
   // A file system holding `tree`, all of it durable; its root is current.
-  explicit MemoryPlatform(const FileTree& tree);
+  explicit MemoryPlatform(const FileTree& tree, NameKey key = nullptr);
   ~MemoryPlatform() override;
   MemoryPlatform(const MemoryPlatform&) = delete;
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
@@ -79,6 +86,7 @@ class MemoryPlatform : public platform::Platform {
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,
                           size_t* done) override;
   bool IdentifyOpenFile(platform::FileHandle file, platform::FileIdentity* identity) override;
+  bool IdentifyEntry(const char* path, platform::FileIdentity* identity) override;
   platform::TargetKind InspectTarget(const char* path,
                                      platform::FileAttributes* attributes) override;
   bool MayCreateEntry(const char* path) override;
@@ -117,6 +125,8 @@ class MemoryPlatform : public platform::Platform {
   // with its name (the root's empty); empty when the current folder is no
   // longer reachable from the root.
   std::vector<std::pair<std::string, std::shared_ptr<Folder>>> CurrentChain() const;
+  // The entry of `folder` that `name` names; end() when none.
+  Entries::iterator Lookup(Folder& folder, const std::string& name) const;
   // The folder `path` leads to; null when there is none or `path` is empty.
   std::shared_ptr<Folder> FindFolder(const std::string& path) const;
   // The folder holding `path` and the name of its last part; false when
@@ -143,6 +153,7 @@ class MemoryPlatform : public platform::Platform {
   static void Remove(Folder* folder, Entries::iterator entry);
 
   platform::PlatformOverride override_;
+  NameKey key_;
   std::shared_ptr<Folder> root_;
   std::shared_ptr<Folder> current_;
   std::map<intptr_t, Open> handles_;
