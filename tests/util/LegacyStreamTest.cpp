@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ContentDigest.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
@@ -230,6 +231,30 @@ TEST_F(LegacyStreamTest, InterruptedReadsAreRepeatedWithinABoundAndReadErrorsAre
     EXPECT_EQ(in.Conclude(&read), c.read);
     EXPECT_EQ(read.outcome, c.read ? LegacyReadOutcome::kRead : LegacyReadOutcome::kUnreadable);
   }
+}
+
+// The reader stops where its fields end; Conclude reads the rest, so that
+// the identity carries the digest of every byte of the file, beyond the
+// stream's buffer too. A read error there is no end of the file.
+TEST_F(LegacyStreamTest, ConcludeDigestsTheWholeFile) {
+  const std::string bytes = "SIG" + std::string(40000, 'b') + "end";
+  WriteFile(kFile, bytes);
+  platform::ContentDigest whole;
+  whole.Add(bytes.data(), bytes.size());
+  {
+    LegacyStream in(kFile);
+    ASSERT_TRUE(in.MatchSignature("SIG"));
+    LegacyRead read;
+    ASSERT_TRUE(in.Conclude(&read));
+    EXPECT_EQ(read.identity.size, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(read.identity.contentDigest, whole.value());
+  }
+  FaultyPlatform faulty(FaultyPlatform::Fault::kReadError, 3);
+  LegacyStream in(kFile);
+  ASSERT_TRUE(in.MatchSignature("SIG"));
+  LegacyRead read;
+  EXPECT_FALSE(in.Conclude(&read));
+  EXPECT_EQ(read.outcome, LegacyReadOutcome::kUnreadable);
 }
 
 }  // namespace
