@@ -43,8 +43,6 @@ IoStatus RepeatWhileInterrupted(Io io) {
 // file index elsewhere; size, modification and change time everywhere).
 // The change time is the system's own: a program can set a file's
 // modification time back after writing it, but not its change time.
-// The digest of the bytes comes from a reader that read them all; what the
-// system tells of a file is compared with ==, which leaves the digest out.
 struct FileIdentity {
   uint64_t volume = 0;
   uint64_t index = 0;
@@ -181,8 +179,9 @@ class Platform {
   // POSIX the file is moved to `name` followed by kAsideSuffix for that
   // step; a run interrupted then leaves it there, for RecoverInterruptedRun
   // to move back. A file whose name is too long for that is kept. A write
-  // through a descriptor another program opened before is seen, once the
-  // file was read, through its change time and, on Linux, inotify.
+  // through a descriptor another program opened before shows, during that
+  // reading, in the file's change time and, after it, on Linux, to inotify
+  // where a watch can be had.
   virtual bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) = 0;
 
   // Opens an existing regular file for reading without creating it and
