@@ -16,8 +16,8 @@ bool HoldsBytesRead(Platform& platform, FileHandle file, const FileIdentity& rea
   unsigned char buffer[16 * 1024];
   for (;;) {
     size_t done = 0;
-    const IoStatus status = RepeatWhileInterrupted(
-        [&] { return platform.Read(file, buffer, sizeof buffer, &done); });
+    const IoStatus status =
+        RepeatWhileInterrupted([&] { return platform.Read(file, buffer, sizeof buffer, &done); });
     if (status != IoStatus::kOk || done > sizeof buffer) return false;
     if (done == 0) break;
     total += static_cast<int64_t>(done);

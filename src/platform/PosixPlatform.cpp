@@ -450,7 +450,8 @@ class PosixPlatform final : public Platform {
     const bool holds = (fstat(fd, info) == 0 || Failed()) && S_ISREG(info->st_mode) &&
                        IdentityOf(*info).IsSameFileAndTimes(identity) &&
                        HoldsBytesRead(*this, Handle(fd), identity) &&
-                       (fstat(fd, &after) == 0 || Failed()) && IdentityOf(after) == IdentityOf(*info);
+                       (fstat(fd, &after) == 0 || Failed()) &&
+                       IdentityOf(after) == IdentityOf(*info);
     close(fd);
     return holds;
   }

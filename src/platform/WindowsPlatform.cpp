@@ -399,9 +399,9 @@ class WindowsPlatform final : public Platform {
     }
     // Its one member, DeleteFile, took the name DeleteFileA from the macro.
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    const bool deleted = unchanged &&
-                         Succeeded(SetFileInformationByHandle(file, FileDispositionInfo,
-                                                              &disposition, sizeof disposition));
+    const bool deleted =
+        unchanged && Succeeded(SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                          sizeof disposition));
     CloseHandle(file);
     return deleted;
   }

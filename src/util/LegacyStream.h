@@ -117,8 +117,8 @@ class LegacyStream {
   bool readError_ = false;
   int error_ = 0;  // the error of the failed open or read
   unsigned char buffer_[16 * 1024];
-  size_t position_ = 0;  // next unread byte of buffer_
-  size_t filled_ = 0;    // bytes of buffer_ holding file data
+  size_t position_ = 0;             // next unread byte of buffer_
+  size_t filled_ = 0;               // bytes of buffer_ holding file data
   platform::ContentDigest digest_;  // of every byte read from the file
   int64_t bytesRead_ = 0;           // how many bytes digest_ took
 };

@@ -224,7 +224,7 @@ class ConverterDeletePhaseTest : public ::testing::Test {
 
   std::string converter_;
   WorkFolder work_;
-  const fs::path run_ = work_.path() / "client";
+  fs::path run_ = work_.path() / "client";  // the client folder of the runs
   ClientFolderCheck check_;
   Tree newReference_;
 };
@@ -489,8 +489,15 @@ const Unwatched kUnwatched[] = {
 };
 
 // Runs `body` as the unprivileged user holding every inotify instance that
-// user may have, so that the converter started in it gets none.
-void WithInstancesUsedUp(const fs::path& folder, const std::function<void()>& body) {
+// user may have, so that the converter started in it gets none. `*converter`
+// is copied into `folder` first and names the copy: the build may lie where
+// that user may not go.
+void WithInstancesUsedUp(const fs::path& folder, std::string* converter,
+                         const std::function<void()>& body) {
+  const fs::path copy = folder / "cfg2xcf";
+  fs::copy_file(*converter, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all);
+  *converter = copy.string();
   EXPECT_TRUE(RunUnprivileged(folder, [&] {
     std::vector<int> instances;
     int instance;
@@ -505,61 +512,70 @@ void WithInstancesUsedUp(const fs::path& folder, const std::function<void()>& bo
 // with the size kept and the time set back, landing at any call of the
 // delete from its first through the move aside, is never deleted: the
 // moved file is checked again, its identity and the digest of its bytes.
-// The change stays under the name, and the next run converts it.
+// The change stays under the name, and the next run converts it; in the
+// work folder in memory and in a folder on the disk alike.
 TEST_F(ConverterDeletePhaseTest, WithoutAWatchAChangeBeforeTheMoveAsideSurvives) {
-  for (const Unwatched& way : kUnwatched) {
-    const auto run = [&] {
-      const System system{way.name, way.lacked};
-      std::vector<SystemCall> phase;
-      ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
-      ASSERT_TRUE(std::none_of(phase.begin(), phase.end(), [&](const SystemCall& call) {
-        return way.instancesUsedUp && call.name == "inotify_add_watch";
-      })) << way.name << ": the run had an inotify descriptor";
-      for (const LegacyFile& file : {kClientConfig, kPreset}) {
-        std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
-        const auto moveAside = std::find_if(points.begin(), points.end(), [&](const SystemCall& c) {
-          return c.name == "renameat2" && c.path == file.name;
-        });
-        ASSERT_NE(moveAside, points.end()) << way.name << ": " << file.name;
-        points.erase(moveAside + 1, points.end());
-        const std::string changed = ClientFolder("new").at(file.path);
-        ASSERT_EQ(changed.size(), check_.legacy.at(file.path).size());
-        for (const bool rewrite : {false, true}) {
-          for (const SystemCall& point : points) {
-            const std::string where = std::string(way.name) + ": " + file.path +
-                                      (rewrite ? " rewritten in place at " : " saved at ") +
-                                      point.Describe();
-            WriteTree(run_, check_.legacy);
-            ChildRun changing;
-            changing.traced = true;
-            changing.lacked = way.lacked;
-            changing.acts = {{point.number, [&](const SystemCall&) {
-                                if (rewrite) {
-                                  RewriteKeepingSizeAndTime(run_ / file.path, changed);
-                                } else {
-                                  Save(run_, file.path, changed);
-                                }
-                              }}};
-            const ChildResult result = Run(changing);
-            ASSERT_EQ(result.actedAt.size(), 1u)
-                << where << ": the run ended before, " << result.Describe();
-            EXPECT_TRUE(result.exited && result.exitStatus == 0)
-                << where << ": " << result.Describe();
-            EXPECT_TRUE(ReadFile(run_ / file.path) == changed) << where << ": the change is lost";
-            EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
+  const TempFolder disk;
+  for (const auto& [place, folder] :
+       {std::pair{"in memory", work_.path()}, std::pair{"on the disk", disk.path()}}) {
+    SCOPED_TRACE(place);
+    run_ = folder / "client";
+    for (const Unwatched& way : kUnwatched) {
+      const auto run = [&] {
+        const System system{way.name, way.lacked};
+        std::vector<SystemCall> phase;
+        ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
+        ASSERT_TRUE(std::none_of(phase.begin(), phase.end(),
+                                 [&](const SystemCall& call) {
+                                   return way.instancesUsedUp && call.name == "inotify_add_watch";
+                                 }))
+            << way.name << ": the run had an inotify descriptor";
+        for (const LegacyFile& file : {kClientConfig, kPreset}) {
+          std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
+          const auto moveAside = std::find_if(
+              points.begin(), points.end(),
+              [&](const SystemCall& c) { return c.name == "renameat2" && c.path == file.name; });
+          ASSERT_NE(moveAside, points.end()) << way.name << ": " << file.name;
+          points.erase(moveAside + 1, points.end());
+          const std::string changed = ClientFolder("new").at(file.path);
+          ASSERT_EQ(changed.size(), check_.legacy.at(file.path).size());
+          for (const bool rewrite : {false, true}) {
+            for (const SystemCall& point : points) {
+              const std::string where = std::string(way.name) + ": " + file.path +
+                                        (rewrite ? " rewritten in place at " : " saved at ") +
+                                        point.Describe();
+              WriteTree(run_, check_.legacy);
+              ChildRun changing;
+              changing.traced = true;
+              changing.lacked = way.lacked;
+              changing.acts = {{point.number, [&](const SystemCall&) {
+                                  if (rewrite) {
+                                    RewriteKeepingSizeAndTime(run_ / file.path, changed);
+                                  } else {
+                                    Save(run_, file.path, changed);
+                                  }
+                                }}};
+              const ChildResult result = Run(changing);
+              ASSERT_EQ(result.actedAt.size(), 1u)
+                  << where << ": the run ended before, " << result.Describe();
+              EXPECT_TRUE(result.exited && result.exitStatus == 0)
+                  << where << ": " << result.Describe();
+              EXPECT_TRUE(ReadFile(run_ / file.path) == changed) << where << ": the change is lost";
+              EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
 
-            Tree reference = check_.reference;
-            reference[DocumentName(file.path.c_str())] =
-                newReference_.at(DocumentName(file.path.c_str()));
-            RerunFinishes(reference, where);
+              Tree reference = check_.reference;
+              reference[DocumentName(file.path.c_str())] =
+                  newReference_.at(DocumentName(file.path.c_str()));
+              RerunFinishes(reference, where);
+            }
           }
         }
+      };
+      if (way.instancesUsedUp) {
+        WithInstancesUsedUp(folder, &converter_, run);
+      } else {
+        run();
       }
-    };
-    if (way.instancesUsedUp) {
-      WithInstancesUsedUp(work_.path(), run);
-    } else {
-      run();
     }
   }
 }
@@ -632,10 +648,9 @@ TEST_F(ConverterDeletePhaseTest, AFailedUnlinkIsReportedWithItsError) {
   verbose.arguments = {"--verbose"};
   const ChildResult counted = Run(verbose);
   ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
-  const auto unlink =
-      std::find_if(counted.calls.begin(), counted.calls.end(), [](const SystemCall& c) {
-        return c.name == "unlink" && c.path == AsideName(kPreset.name);
-      });
+  const auto unlink = std::find_if(
+      counted.calls.begin(), counted.calls.end(),
+      [](const SystemCall& c) { return c.name == "unlink" && c.path == AsideName(kPreset.name); });
   ASSERT_NE(unlink, counted.calls.end());
 
   WriteTree(run_, check_.legacy);

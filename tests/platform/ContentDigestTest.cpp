@@ -1,9 +1,8 @@
-#include "platform/ContentDigest.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/ContentDigest.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -290,7 +290,8 @@ ChildResult RunChild(const ChildRun& run) {
     envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
   std::vector<char*> argv = {const_cast<char*>(run.program.c_str())};
-  for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : run.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<sock_filter> filter = TracingFilter();
   const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
