@@ -55,7 +55,9 @@ bool LegacyStream::ReadIntact() const {
 
 bool LegacyStream::Conclude(LegacyRead* read) {
   if (signatureMatched_ && !readError_) {
-    while (Refill()) {
+    // A file that grows past its recorded size as fast as it is read is
+    // changed already: its reading ends there rather than never.
+    while (bytesRead_ <= identity_.size && Refill()) {
     }
     failed_ = true;
   }
