@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/ContentDigest.h"
+#include "platform/ForwardingPlatform.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
@@ -255,6 +257,32 @@ TEST_F(LegacyStreamTest, ConcludeDigestsTheWholeFile) {
   LegacyRead read;
   EXPECT_FALSE(in.Conclude(&read));
   EXPECT_EQ(read.outcome, LegacyReadOutcome::kUnreadable);
+}
+
+// A file that grows as fast as it is read (every read fills the buffer)
+// has changed: reading it to its end stops once more bytes came than it
+// had when it was opened, instead of never.
+TEST_F(LegacyStreamTest, ReadingToTheEndOfAGrowingFileEnds) {
+  class EndlessFile : public platform::ForwardingPlatform {
+   public:
+    EndlessFile() : ForwardingPlatform(platform::NativePlatform()), override_(*this) {}
+    platform::IoStatus Read(platform::FileHandle, void* buffer, size_t size,
+                            size_t* done) override {
+      std::memset(buffer, 'S', size);
+      *done = size;
+      return platform::IoStatus::kOk;
+    }
+
+   private:
+    platform::PlatformOverride override_;
+  };
+  WriteFile(kFile, "SIG");
+  EndlessFile endless;
+  LegacyStream in(kFile);
+  ASSERT_TRUE(in.MatchSignature("SSS"));
+  LegacyRead read;
+  EXPECT_FALSE(in.Conclude(&read));
+  EXPECT_EQ(read.outcome, LegacyReadOutcome::kChangedWhileRead);
 }
 
 }  // namespace
