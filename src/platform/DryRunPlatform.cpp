@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/ContentDigest.h"
+
 namespace platform {
 
 DryRunPlatform::DryRunPlatform(Platform& real) : ForwardingPlatform(real), override_(*this) {}
@@ -67,7 +69,8 @@ bool DryRunPlatform::DeleteFile(const char*) { return true; }
 
 // The file is looked at as the real delete would look at it: the name
 // followed, a regular file required, a file whose delete was pretended
-// gone, and on POSIX the aside name free and short enough to be had.
+// gone, its bytes read for their digest, and on POSIX the aside name free
+// and short enough to be had.
 bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) {
   FileIdentity now;
   OpenFailure failure;
@@ -78,11 +81,11 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     if (failure != OpenFailure::kUnreadable) RecordError(0);
     return false;
   }
+  RecordError(0);  // a file found changed is no system error
+  const bool unchanged =
+      now.IsSameFileAndTimes(identity) && HoldsBytesRead(target(), file, identity);
   target().Close(file);
-  if (!(now == identity)) {
-    RecordError(0);  // a file found changed is no system error
-    return false;
-  }
+  if (!unchanged) return false;
   const char* real = RealName(name);
   if (!target().MayChangeEntry(real)) return false;
   FileAttributes ignored;

@@ -51,12 +51,25 @@ struct FileIdentity {
   int64_t modifiedNanoseconds = 0;
   int64_t changedSeconds = 0;
   int64_t changedNanoseconds = 0;
+  // The ContentDigest of the file's `size` bytes as a reader read every one
+  // of them (LegacyStream); 0 in a description the platform makes, which
+  // reads no byte.
+  uint64_t contentDigest = 0;
 
+  // The same file in the same state, as the system tells it: everything
+  // but the digest.
   bool operator==(const FileIdentity& other) const {
+    return IsSameFileAndTimes(other) && changedSeconds == other.changedSeconds &&
+           changedNanoseconds == other.changedNanoseconds;
+  }
+  // The same file with the same size and modification time: == but for the
+  // change time, which a new or removed hard link, a new owner or mode and,
+  // on some file systems, a rename set as well as a write. Only a digest of
+  // the bytes then tells whether they changed.
+  bool IsSameFileAndTimes(const FileIdentity& other) const {
     return volume == other.volume && index == other.index && size == other.size &&
            modifiedSeconds == other.modifiedSeconds &&
-           modifiedNanoseconds == other.modifiedNanoseconds &&
-           changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
+           modifiedNanoseconds == other.modifiedNanoseconds;
   }
 };
 
@@ -153,19 +166,22 @@ class Platform {
   virtual bool ListCurrentDir(std::vector<std::string>* names) = 0;
   virtual bool DeleteFile(const char* name) = 0;
   // Deletes `name` only while it still refers to the file `identity`
-  // describes, unchanged since it was recorded; false, deleting nothing,
-  // when the name now refers to another file, the file was written since,
-  // or the name cannot be inspected. The check and the delete are one step
+  // describes (with the digest of its bytes as they were read), holding
+  // those very bytes; false, deleting nothing, when the name now refers to
+  // another file, the file was written since, or the name or the file
+  // cannot be inspected or read. The check and the delete are one step
   // with respect to the name: a file saved under it meanwhile (written
-  // elsewhere and renamed over it) is never deleted. On POSIX the file is
-  // moved to `name` followed by kAsideSuffix for that step; a run
-  // interrupted then leaves it there, for RecoverInterruptedRun to move
-  // back. A file whose name is too long for that is kept. A write in place
-  // that kept the size and set the modification time back is seen through
-  // the change time before the move and, on Linux, through inotify after
-  // it; where inotify cannot be had (no descriptor or watch to spare, a
-  // file system without it), such a write after the first check goes
-  // unseen.
+  // elsewhere and renamed over it) is never deleted. The file is read whole
+  // once more for its digest where no one can save under its name any
+  // more: a write in place that kept the size and set the modification
+  // time back shows there. A change time that differs alone (a hard link
+  // of the file removed or added) keeps no file whose digest agrees. On
+  // POSIX the file is moved to `name` followed by kAsideSuffix for that
+  // step; a run interrupted then leaves it there, for RecoverInterruptedRun
+  // to move back. A file whose name is too long for that is kept. A write
+  // through a descriptor another program opened before shows, during that
+  // reading, in the file's change time and, after it, on Linux, to inotify
+  // where a watch can be had.
   virtual bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) = 0;
 
   // Opens an existing regular file for reading without creating it and

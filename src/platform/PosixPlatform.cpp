@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/ContentDigest.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -56,18 +57,6 @@ FileIdentity IdentityOf(const struct stat& info) {
   identity.changedSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
   identity.changedNanoseconds = static_cast<int64_t>(info.st_ctim.tv_nsec);
   return identity;
-}
-
-// Whether `moved`, the file a name referred to after its rename, is the
-// file `identity` describes, unchanged: the same file, size and
-// modification time. Not the change time, which the rename itself sets on
-// Linux file systems; the whole identity was checked right before the move,
-// and a write after that check shows to the file's ChangeWatch.
-bool IsUnchangedAfterMove(const struct stat& moved, const FileIdentity& identity) {
-  FileIdentity now = IdentityOf(moved);
-  now.changedSeconds = identity.changedSeconds;
-  now.changedNanoseconds = identity.changedNanoseconds;
-  return now == identity;
 }
 
 // The writes to one file, watched with inotify from the watch's creation
@@ -256,9 +245,11 @@ class PosixPlatform final : public Platform {
   // moved back, or it came after the move and is never touched. When the
   // move back finds the name taken by a newer file still, the moved file
   // stays aside for the next run (see RecoverInterruptedRun). A write in
-  // place from the first check to the second, which the second cannot see
-  // when it kept the size and set the modification time back, shows to the
-  // file's ChangeWatch, which is asked after the second check.
+  // place before the second check, which its size and modification time
+  // cannot show when it kept the size and set the time back, shows in the
+  // digest of the moved file; one after that read, through a descriptor
+  // opened before, to the file's ChangeWatch, asked last, where a watch
+  // could be had.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
     ChangeWatch watch(Notifier(), name);
     // A link is followed, but the file it leads to stays when the link
@@ -271,7 +262,7 @@ class PosixPlatform final : public Platform {
       return false;
     }
     RecordError(0);  // nor is a file found changed
-    if (!S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) return false;
+    if (!S_ISREG(info.st_mode) || !IdentityOf(info).IsSameFileAndTimes(identity)) return false;
     char aside[PATH_MAX + sizeof kAsideSuffix];
     if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
         static_cast<int>(sizeof aside)) {
@@ -280,10 +271,9 @@ class PosixPlatform final : public Platform {
     }
     if (!MoveAside(name, aside)) return Failed();  // ENAMETOOLONG among others: the file stays
     int error = 0;
-    if (stat(aside, &info) != 0) {
-      error = errno;
-    } else if (S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
-               !watch.SawChange()) {
+    if (!HoldsWhatWasRead(aside, identity, &info)) {
+      error = LastError();
+    } else if (!watch.SawChange()) {
       if (unlink(aside) == 0) {
         if (!link && info.st_nlink == 1) watch.LeaveToTheKernel();
         return true;
@@ -481,6 +471,29 @@ class PosixPlatform final : public Platform {
       notifierTried_ = true;
     }
     return notifier_;
+  }
+
+  // Whether the file `moved` leads to, a name no one else saves under, is
+  // the file `identity` describes, holding the bytes that were read of it:
+  // the same file, size and modification time, the same digest of all its
+  // bytes, and no change of its change time while they were read (a write
+  // through a descriptor opened before). Its change time is not compared
+  // with the one of the read: the move itself sets it on Linux file
+  // systems, and so does a new or removed hard link; the digest shows a
+  // change of the bytes. `*info` describes the file as it was opened. When
+  // false, the last error is that of the call that failed, or 0.
+  bool HoldsWhatWasRead(const char* moved, const FileIdentity& identity, struct stat* info) {
+    const int fd = open(moved, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Failed();
+    RecordError(0);
+    struct stat after;
+    const bool holds = (fstat(fd, info) == 0 || Failed()) && S_ISREG(info->st_mode) &&
+                       IdentityOf(*info).IsSameFileAndTimes(identity) &&
+                       HoldsBytesRead(*this, Handle(fd), identity) &&
+                       (fstat(fd, &after) == 0 || Failed()) &&
+                       IdentityOf(after) == IdentityOf(*info);
+    close(fd);
+    return holds;
   }
 
   // Renames `from` to `to` only where no entry has the name `to`: as

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "platform/ContentDigest.h"
 #include "platform/Platform.h"
 #include "platform/Utf16.h"
 
@@ -365,11 +366,15 @@ class WindowsPlatform final : public Platform {
   // its name, so the file checked is the one the handle deletes. A file
   // someone holds open for writing or deleting cannot be opened so, and
   // stays. A link is checked through a second handle that follows it, and
-  // deleted through the first.
+  // deleted through the first. The file checked is read whole for the
+  // digest of its bytes, so that a change time that differs alone (a hard
+  // link of the file added or removed) keeps no file that holds what was
+  // read.
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override {
     const WideName wide(name);
-    const HANDLE file = CreateFileW(wide.Get(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE file =
+        CreateFileW(wide.Get(), DELETE | FILE_READ_ATTRIBUTES | FILE_READ_DATA, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       // A file gone is one changed, no system error.
       const DWORD error = GetLastError();
@@ -383,18 +388,20 @@ class WindowsPlatform final : public Platform {
     DWORD attributes = 0;
     bool unchanged = Identify(file, &now, &attributes) || Failed();
     if (unchanged && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      const HANDLE target = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES);
-      unchanged = target != INVALID_HANDLE_VALUE && IdentifyRegularFile(target, &now);
+      const HANDLE target = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES | FILE_READ_DATA);
+      unchanged = target != INVALID_HANDLE_VALUE && IdentifyRegularFile(target, &now) &&
+                  HoldsWhatWasRead(target, now, identity);
       if (target != INVALID_HANDLE_VALUE) CloseHandle(target);
     } else if (unchanged) {
-      unchanged =
-          GetFileType(file) == FILE_TYPE_DISK && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+      unchanged = GetFileType(file) == FILE_TYPE_DISK &&
+                  (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                  HoldsWhatWasRead(file, now, identity);
     }
     // Its one member, DeleteFile, took the name DeleteFileA from the macro.
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    const bool deleted = unchanged && now == identity &&
-                         Succeeded(SetFileInformationByHandle(file, FileDispositionInfo,
-                                                              &disposition, sizeof disposition));
+    const bool deleted =
+        unchanged && Succeeded(SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                                          sizeof disposition));
     CloseHandle(file);
     return deleted;
   }
@@ -593,6 +600,15 @@ class WindowsPlatform final : public Platform {
   bool SyncDirectoryOf(const char*) override { return true; }
 
  private:
+  // Whether the open `file`, which `now` describes, is the file `identity`
+  // describes and holds the bytes read of it: the same file, size and
+  // modification time, and the same digest of all its bytes, read from its
+  // start. Its change time is not compared: a hard link of the file added
+  // or removed sets it too, and the digest shows a change of the bytes.
+  bool HoldsWhatWasRead(HANDLE file, const FileIdentity& now, const FileIdentity& identity) {
+    return now.IsSameFileAndTimes(identity) && HoldsBytesRead(*this, Handle(file), identity);
+  }
+
   // The flushes StartSync started and no Sync or Close has waited for yet,
   // by handle. Used on the calling thread alone.
   std::map<intptr_t, BackgroundFlush> flushes_;

@@ -53,7 +53,14 @@ bool LegacyStream::ReadIntact() const {
          platform::CurrentPlatform().IdentifyOpenFile(file_, &now) && now == identity_;
 }
 
-bool LegacyStream::Conclude(LegacyRead* read) const {
+bool LegacyStream::Conclude(LegacyRead* read) {
+  if (signatureMatched_ && !readError_) {
+    // A file that grows past its recorded size as fast as it is read is
+    // changed already: its reading ends there rather than never.
+    while (bytesRead_ <= identity_.size && Refill()) {
+    }
+    failed_ = true;
+  }
   if (!file_.IsOpen() || readError_) {
     if (read != nullptr) read->error = error_;
     return ReportReadFailure(read,
@@ -63,10 +70,13 @@ bool LegacyStream::Conclude(LegacyRead* read) const {
     return ReportReadFailure(
         read, empty_ ? LegacyReadOutcome::kEmpty : LegacyReadOutcome::kWrongSignature);
   }
-  if (!ReadIntact()) return ReportReadFailure(read, LegacyReadOutcome::kChangedWhileRead);
+  if (!ReadIntact() || bytesRead_ != identity_.size) {
+    return ReportReadFailure(read, LegacyReadOutcome::kChangedWhileRead);
+  }
   if (read != nullptr) {
     read->outcome = LegacyReadOutcome::kRead;
     read->identity = identity_;
+    read->identity.contentDigest = digest_.value();
   }
   return true;
 }
@@ -83,6 +93,8 @@ bool LegacyStream::Refill() {
   }
   position_ = 0;
   filled_ = done;
+  digest_.Add(buffer_, done);
+  bytesRead_ += static_cast<int64_t>(done);
   return filled_ > 0;
 }
 

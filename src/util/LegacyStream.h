@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ContentDigest.h"
 #include "platform/Platform.h"
 #include "util/String.h"
 
@@ -25,7 +26,9 @@ enum class LegacyReadOutcome {
 // A reader's account of the legacy file it was given.
 struct LegacyRead {
   LegacyReadOutcome outcome = LegacyReadOutcome::kMissing;
-  platform::FileIdentity identity;  // the file read, when the outcome is kRead
+  // The file read, with the digest of all its bytes, when the outcome is
+  // kRead.
+  platform::FileIdentity identity;
   // For kUnreadable, the error of the open or read that failed (see
   // platform::LastError); 0 when none is known.
   int error = 0;
@@ -64,14 +67,17 @@ class LegacyStream {
   // them; false for a short file or any differing byte.
   bool MatchSignature(const char* signature);
 
-  // How reading went so far, into `*read` (when given): kRead with the
-  // file's identity once the signature matched, no read failed and the file
-  // is still the one opened, unchanged; otherwise why not: kUnreadable
-  // after a failed open or a read error, with the system's error;
-  // kChangedWhileRead when another program wrote or replaced the file
-  // meanwhile (what was read may mix two versions of it). True exactly for
-  // kRead: the result a reader returns.
-  bool Conclude(LegacyRead* read) const;
+  // Ends the reading and tells how it went, into `*read` (when given):
+  // kRead with the file's identity once the signature matched, the file
+  // was read to its end without a failure (what the reader left is read
+  // now, in pieces of the stream's buffer, so that the identity carries
+  // the digest of every byte) and the file is still the one opened,
+  // unchanged; otherwise why not: kUnreadable after a failed open or a
+  // read error, with the system's error; kChangedWhileRead when another
+  // program wrote or replaced the file meanwhile (what was read may mix two
+  // versions of it). True exactly for kRead: the result a reader returns.
+  // Reads nothing more after it.
+  bool Conclude(LegacyRead* read);
 
   void ReadFlag(uint8_t* target) { ReadBlock(target, 1); }
   void ReadInt32(int32_t* target);
@@ -98,8 +104,8 @@ class LegacyStream {
   bool ReadIntact() const;
   // Copies up to `size` bytes into `target`; returns how many it supplied.
   size_t Supply(unsigned char* target, size_t size);
-  // Fills buffer_ anew; false at the end of the file and on a read error,
-  // which it records.
+  // Fills buffer_ anew and adds its bytes to digest_; false at the end of
+  // the file and on a read error, which it records.
   bool Refill();
 
   platform::FileIdentity identity_;
@@ -111,8 +117,10 @@ class LegacyStream {
   bool readError_ = false;
   int error_ = 0;  // the error of the failed open or read
   unsigned char buffer_[16 * 1024];
-  size_t position_ = 0;  // next unread byte of buffer_
-  size_t filled_ = 0;    // bytes of buffer_ holding file data
+  size_t position_ = 0;             // next unread byte of buffer_
+  size_t filled_ = 0;               // bytes of buffer_ holding file data
+  platform::ContentDigest digest_;  // of every byte read from the file
+  int64_t bytesRead_ = 0;           // how many bytes digest_ took
 };
 
 #endif  // CFG2XCF_UTIL_LEGACYSTREAM_H_

@@ -7,21 +7,25 @@
 // calls of the pass, and each further run stops at one of them, where the
 // test saves a file or makes the call fail with an error. The delete phase
 // of a folder is every call after its last document's rename: the folder
-// sync, each legacy file's watch, check, move aside, check of the moved
-// name, reading of the watch and delete, and the sync that makes the
-// deletes durable. The saves are also made on systems that lack the
+// sync, each legacy file's watch, check, move aside, check and reading of
+// the moved file, reading of the watch and delete, and the sync that makes
+// the deletes durable. The saves are also made on systems that lack the
 // no-replace rename, or hard links as well, where the moves aside and back
 // take other calls. The work is bounded by the calls of that phase in a
 // client folder with three presets.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,6 +36,7 @@
 #include "support/ClientFolderRun.h"
 #include "support/PlaylistWindowLegacy.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -98,6 +103,33 @@ std::vector<SystemCall> CallsOfTheDelete(const std::vector<SystemCall>& phase,
 void Save(const fs::path& folder, const std::string& path, const std::string& bytes) {
   WriteFile(folder / (path + ".saving"), bytes);
   fs::rename(folder / (path + ".saving"), folder / path);
+}
+
+// Writes `bytes`, as many as the open file `fd` holds, over its contents
+// and sets its times back to what they were: only its change time tells.
+void RewriteKeepingSizeAndTime(int fd, const std::string& bytes) {
+  struct stat before;
+  ASSERT_EQ(fstat(fd, &before), 0);
+  ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  const timespec times[] = {before.st_atim, before.st_mtim};
+  // Each setting of the times sets the change time to the clock's present,
+  // which moves on at last: the rewrite must show in it.
+  struct stat after;
+  do {
+    ASSERT_EQ(futimens(fd, times), 0);
+    ASSERT_EQ(fstat(fd, &after), 0);
+  } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+           after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+  ASSERT_EQ(after.st_size, before.st_size);
+}
+
+// The file `path` rewritten in place through its name, as by
+// RewriteKeepingSizeAndTime.
+void RewriteKeepingSizeAndTime(const fs::path& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0) << path;
+  RewriteKeepingSizeAndTime(fd, bytes);
+  close(fd);
 }
 
 class ConverterDeletePhaseTest : public ::testing::Test {
@@ -192,7 +224,7 @@ class ConverterDeletePhaseTest : public ::testing::Test {
 
   std::string converter_;
   WorkFolder work_;
-  const fs::path run_ = work_.path() / "client";
+  fs::path run_ = work_.path() / "client";  // the client folder of the runs
   ClientFolderCheck check_;
   Tree newReference_;
 };
@@ -240,9 +272,10 @@ enum class RewriteWay {
 
 // The file rewritten in place at any call of its delete before the unlink,
 // with its size kept and its modification time set back, is the same file
-// with other contents: only its change time tells before the move aside
-// (which sets it as well), the watch on the file after it. It stays, and
-// the next run converts it, whichever way the rewrite reaches it.
+// with other contents: the digest of the moved file shows it up to that
+// file's reading, the change time during it, the watch on the file after
+// it. It stays, and the next run converts it, whichever way the rewrite
+// reaches it.
 TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
   struct Case {
     const System& system;
@@ -305,21 +338,7 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
                                                 ? opened
                                                 : open(written.c_str(), O_WRONLY | O_CLOEXEC);
                              ASSERT_GE(fd, 0);
-                             struct stat before;
-                             ASSERT_EQ(fstat(fd, &before), 0);
-                             ASSERT_EQ(pwrite(fd, rewritten.data(), rewritten.size(), 0),
-                                       static_cast<ssize_t>(rewritten.size()));
-                             const timespec times[] = {before.st_atim, before.st_mtim};
-                             // Each setting of the times sets the change time to the
-                             // clock's present, which moves on at last: the rewrite
-                             // must show in it.
-                             struct stat after;
-                             do {
-                               ASSERT_EQ(futimens(fd, times), 0);
-                               ASSERT_EQ(fstat(fd, &after), 0);
-                             } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
-                                      after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
-                             ASSERT_EQ(after.st_size, before.st_size);
+                             RewriteKeepingSizeAndTime(fd, rewritten);
                              if (fd != opened) close(fd);
                              if (c.way == RewriteWay::kRenamedAwayAndBack) fs::rename(away, holder);
                            }}};
@@ -349,9 +368,9 @@ TEST_F(ConverterDeletePhaseTest, ASaveDuringTheMoveBackSurvives) {
     ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
     for (const LegacyFile& file : {kClientConfig, kPreset}) {
       const std::vector<SystemCall> calls = CallsOfTheDelete(phase, file);
-      // The last look at the aside name: the one after the move aside.
+      // The check of the moved file: its open under the aside name.
       const auto check = std::find_if(calls.rbegin(), calls.rend(), [&file](const SystemCall& c) {
-        return c.name == "newfstatat" && c.path == AsideName(file.name);
+        return c.name == "openat" && c.path == AsideName(file.name);
       });
       ASSERT_NE(check, calls.rend()) << system.name << ": " << file.name;
       const CallAct failedCheck{check->number, nullptr, EIO};
@@ -450,6 +469,201 @@ TEST_F(ConverterDeletePhaseTest, AFailingCallOfTheDeletePhaseLosesNothing) {
   EXPECT_EQ(unwatched, 20);
   std::cout << "delete phase: " << deletePhase.size() << " calls, " << failedRuns
             << " runs with a failing call" << std::endl;
+}
+
+// The ways a delete finds no watch for writes: a kernel without inotify, a
+// user whose inotify instances other programs used up (the run then has no
+// descriptor to watch with), and the user's watch limit reached. The
+// limit on watches (hundreds of thousands) is too large to use up in a
+// test: inotify_add_watch is made to fail as it then does.
+struct Unwatched {
+  const char* name;
+  std::vector<LackedCall> lacked;
+  bool instancesUsedUp;
+};
+
+const Unwatched kUnwatched[] = {
+    {"without inotify", {{SYS_inotify_init1, ENOSYS}}, false},
+    {"with the watch limit reached", {{SYS_inotify_add_watch, ENOSPC}}, false},
+    {"with the user's inotify instances used up", {}, true},
+};
+
+// Runs `body` as the unprivileged user holding every inotify instance that
+// user may have, so that the converter started in it gets none. `*converter`
+// is copied into `folder` first and names the copy: the build may lie where
+// that user may not go.
+void WithInstancesUsedUp(const fs::path& folder, std::string* converter,
+                         const std::function<void()>& body) {
+  const fs::path copy = folder / "cfg2xcf";
+  fs::copy_file(*converter, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all);
+  *converter = copy.string();
+  EXPECT_TRUE(RunUnprivileged(folder, [&] {
+    std::vector<int> instances;
+    int instance;
+    while ((instance = inotify_init1(IN_CLOEXEC)) >= 0) instances.push_back(instance);
+    ASSERT_EQ(errno, EMFILE) << "the instances end for another reason";
+    body();
+    for (const int held : instances) close(held);
+  }));
+}
+
+// Without a watch, a new save under the file's name or a rewrite in place
+// with the size kept and the time set back, landing at any call of the
+// delete from its first through the move aside, is never deleted: the
+// moved file is checked again, its identity and the digest of its bytes.
+// The change stays under the name, and the next run converts it; in the
+// work folder in memory and in a folder on the disk alike.
+TEST_F(ConverterDeletePhaseTest, WithoutAWatchAChangeBeforeTheMoveAsideSurvives) {
+  const TempFolder disk;
+  for (const auto& [place, folder] :
+       {std::pair{"in memory", work_.path()}, std::pair{"on the disk", disk.path()}}) {
+    SCOPED_TRACE(place);
+    run_ = folder / "client";
+    for (const Unwatched& way : kUnwatched) {
+      const auto run = [&] {
+        const System system{way.name, way.lacked};
+        std::vector<SystemCall> phase;
+        ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
+        ASSERT_TRUE(std::none_of(phase.begin(), phase.end(),
+                                 [&](const SystemCall& call) {
+                                   return way.instancesUsedUp && call.name == "inotify_add_watch";
+                                 }))
+            << way.name << ": the run had an inotify descriptor";
+        for (const LegacyFile& file : {kClientConfig, kPreset}) {
+          std::vector<SystemCall> points = CallsOfTheDelete(phase, file);
+          const auto moveAside = std::find_if(
+              points.begin(), points.end(),
+              [&](const SystemCall& c) { return c.name == "renameat2" && c.path == file.name; });
+          ASSERT_NE(moveAside, points.end()) << way.name << ": " << file.name;
+          points.erase(moveAside + 1, points.end());
+          const std::string changed = ClientFolder("new").at(file.path);
+          ASSERT_EQ(changed.size(), check_.legacy.at(file.path).size());
+          for (const bool rewrite : {false, true}) {
+            for (const SystemCall& point : points) {
+              const std::string where = std::string(way.name) + ": " + file.path +
+                                        (rewrite ? " rewritten in place at " : " saved at ") +
+                                        point.Describe();
+              WriteTree(run_, check_.legacy);
+              ChildRun changing;
+              changing.traced = true;
+              changing.lacked = way.lacked;
+              changing.acts = {{point.number, [&](const SystemCall&) {
+                                  if (rewrite) {
+                                    RewriteKeepingSizeAndTime(run_ / file.path, changed);
+                                  } else {
+                                    Save(run_, file.path, changed);
+                                  }
+                                }}};
+              const ChildResult result = Run(changing);
+              ASSERT_EQ(result.actedAt.size(), 1u)
+                  << where << ": the run ended before, " << result.Describe();
+              EXPECT_TRUE(result.exited && result.exitStatus == 0)
+                  << where << ": " << result.Describe();
+              EXPECT_TRUE(ReadFile(run_ / file.path) == changed) << where << ": the change is lost";
+              EXPECT_FALSE(fs::exists(run_ / AsideName(file.path))) << where;
+
+              Tree reference = check_.reference;
+              reference[DocumentName(file.path.c_str())] =
+                  newReference_.at(DocumentName(file.path.c_str()));
+              RerunFinishes(reference, where);
+            }
+          }
+        }
+      };
+      if (way.instancesUsedUp) {
+        WithInstancesUsedUp(folder, &converter_, run);
+      } else {
+        run();
+      }
+    }
+  }
+}
+
+// One inotify descriptor serves the whole run, so the events of every
+// earlier file's watch that is still alive (a deleted file another program
+// holds open keeps its watch) wait in its queue ahead of those of the file
+// being deleted. Hundreds of such events, more than one reading of the
+// queue takes, come before the write to the last file, made in place with
+// its size and time kept once its digest was taken: the write is still
+// seen, and the file stays under its name with the new bytes.
+TEST_F(ConverterDeletePhaseTest, AWriteBehindManyEarlierEventsIsSeen) {
+  constexpr int kPresets = 400;
+  Tree legacy = {{"jarvui.cfg", ClientBytes("old")}};
+  for (int i = 0; i < kPresets; ++i) {
+    legacy["userpresets/p" + std::to_string(1000 + i) + ".cfg"] =
+        PresetBytes("preset " + std::to_string(1000 + i));
+  }
+  WriteTree(run_, legacy);
+  ChildRun counting;
+  counting.traced = true;
+  counting.keepCalls = true;
+  const ChildResult counted = Run(counting);
+  ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
+  // The last delete of the run, and the reading of the watch right before it.
+  const auto unlink = std::find_if(counted.calls.rbegin(), counted.calls.rend(),
+                                   [](const SystemCall& c) { return c.name == "unlink"; });
+  ASSERT_NE(unlink, counted.calls.rend());
+  const auto reading = std::find_if(unlink, counted.calls.rend(),
+                                    [](const SystemCall& c) { return c.name == "read"; });
+  ASSERT_NE(reading, counted.calls.rend());
+  const std::string aside = "userpresets/" + unlink->path;
+  const std::string last = aside.substr(0, aside.size() - AsideName("").size());
+  ASSERT_EQ(legacy.count(last), 1u) << unlink->Describe();
+
+  WriteTree(run_, legacy);
+  std::vector<int> held;
+  for (const auto& [path, bytes] : legacy) {
+    if (path == last || path == "jarvui.cfg") continue;
+    const int fd = open((run_ / path).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    held.push_back(fd);
+  }
+  const std::string number = last.substr(last.size() - 8, 4);
+  ASSERT_EQ(PresetBytes("preset " + number), legacy.at(last));
+  const std::string rewritten = PresetBytes("PRESET " + number);
+  ASSERT_EQ(rewritten.size(), legacy.at(last).size());
+  ChildRun writing;
+  writing.traced = true;
+  writing.acts = {{reading->number, [&](const SystemCall&) {
+                     for (const int fd : held) ASSERT_EQ(pwrite(fd, "J", 1, 0), 1);
+                     RewriteKeepingSizeAndTime(run_ / aside, rewritten);
+                   }}};
+  const ChildResult result = Run(writing);
+  for (const int fd : held) close(fd);
+  ASSERT_EQ(result.actedAt.size(), 1u) << "the run ended before, " << result.Describe();
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << result.Describe();
+  EXPECT_TRUE(ReadFile(run_ / last) == rewritten) << last << ": the write is lost";
+  EXPECT_FALSE(fs::exists(run_ / aside));
+}
+
+// An unlink of the moved file that fails (here with EBUSY) puts the file
+// back under its name, and the report line of a verbose run carries the
+// system's words for the unlink's error.
+TEST_F(ConverterDeletePhaseTest, AFailedUnlinkIsReportedWithItsError) {
+  WriteTree(run_, check_.legacy);
+  ChildRun verbose;
+  verbose.traced = true;
+  verbose.keepCalls = true;
+  verbose.arguments = {"--verbose"};
+  const ChildResult counted = Run(verbose);
+  ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
+  const auto unlink = std::find_if(
+      counted.calls.begin(), counted.calls.end(),
+      [](const SystemCall& c) { return c.name == "unlink" && c.path == AsideName(kPreset.name); });
+  ASSERT_NE(unlink, counted.calls.end());
+
+  WriteTree(run_, check_.legacy);
+  verbose.keepCalls = false;
+  verbose.acts = {{unlink->number, nullptr, EBUSY}};
+  const ChildResult result = Run(verbose);
+  ASSERT_EQ(result.actedAt.size(), 1u) << result.Describe();
+  EXPECT_TRUE(result.exited && result.exitStatus == 1) << result.Describe();
+  const std::string line =
+      "kept " + kPreset.path + ": could not be deleted: " + std::strerror(EBUSY) + ";";
+  EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+  EXPECT_TRUE(ReadFile(run_ / kPreset.path) == check_.legacy.at(kPreset.path));
+  EXPECT_FALSE(fs::exists(run_ / AsideName(kPreset.path)));
 }
 
 }  // namespace

@@ -267,6 +267,19 @@ TEST_F(LegacyFileDeletionTest, AFileChangedInPlaceDuringTheRunStays) {
   }
 }
 
+// Two names of one preset (hard links): the delete of the first removes a
+// link, which sets the file's change time, but not its bytes, so the second
+// name goes in the same run, and each has its document.
+TEST_F(LegacyFileDeletionTest, TwoNamesOfOneFileAreBothConvertedInOneRun) {
+  fs::create_directory("userpresets");
+  WriteFile("userpresets/a.cfg", PresetLegacy("shared"));
+  fs::create_hard_link("userpresets/a.cfg", "userpresets/b.cfg");
+  RunPass();
+  EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.xcf"}));
+  EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("shared"));
+  EXPECT_EQ(ReadFile("userpresets/b.xcf"), PresetDocument("shared"));
+}
+
 // A run interrupted between the move aside of a legacy file and its delete
 // leaves the file under its aside name. The next run moves it back and
 // converts it; a dry run changes nothing, so it leaves it aside. When a
@@ -315,7 +328,9 @@ TEST_F(LegacyFileDeletionTest, AFileLeftAsideIsMovedBackAndConverted) {
 // refers to the file as it was read (another file in its place, or the
 // same file written since): a rewrite in place may keep all the others. The
 // delete, real or pretended in a dry run, refuses an identity that differs
-// from the file's in any one part.
+// from the file's in any one part but the change time, which a hard link
+// added or removed sets as well: where the digest agrees, the bytes are
+// those read.
 TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
   using platform::FileIdentity;
   const struct {
@@ -328,8 +343,7 @@ TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
       {"modification seconds", [](FileIdentity* identity) { ++identity->modifiedSeconds; }},
       {"modification nanoseconds",
        [](FileIdentity* identity) { identity->modifiedNanoseconds ^= 1; }},
-      {"change seconds", [](FileIdentity* identity) { ++identity->changedSeconds; }},
-      {"change nanoseconds", [](FileIdentity* identity) { identity->changedNanoseconds ^= 1; }},
+      {"content digest", [](FileIdentity* identity) { identity->contentDigest ^= 1; }},
   };
   WriteFile("jarvui.cfg", ClientLegacy("old"));
   platform::Platform& native = platform::NativePlatform();
@@ -346,7 +360,10 @@ TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
       EXPECT_FALSE(fs.DeleteFileIfUnchanged("jarvui.cfg", other));
       EXPECT_EQ(ReadFile("jarvui.cfg"), ClientLegacy("old"));
     }
-    EXPECT_TRUE(fs.DeleteFileIfUnchanged("jarvui.cfg", read));
+    FileIdentity relinked = read;
+    ++relinked.changedSeconds;
+    relinked.changedNanoseconds ^= 1;
+    EXPECT_TRUE(fs.DeleteFileIfUnchanged("jarvui.cfg", relinked));
     EXPECT_EQ(fs::exists("jarvui.cfg"), dryRun);
   }
 }

@@ -3,6 +3,7 @@
 # client folder as current directory. It must print nothing, exit 0 and end.
 set -euo pipefail
 converter=${CFG2XCF:?path of the converter}
+sample=${SAMPLE_FOLDER:?path of the sample client folder}
 # shellcheck source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 new_work_folder
@@ -18,3 +19,18 @@ mkfifo "$work/fifos/jarvui.cfg" "$work/fifos/userpresets/f.cfg"
 run_silently "$work/fifos"
 [ -p "$work/fifos/jarvui.cfg" ] && [ -p "$work/fifos/userpresets/f.cfg" ] || fail "FIFO touched"
 [ "$(ls -A "$work/fifos")" = $'jarvui.cfg\nuserpresets' ] || fail "files appeared"
+
+# Two names of one preset (hard links) both convert in one run: the delete
+# of the first changes the file's link count, not its bytes. Each name gets
+# the document the preset gives on its own.
+cp -r "$sample" "$work/reference"
+run_silently "$work/reference"
+cp -r "$sample" "$work/linked"
+ln "$work/linked/userpresets/narrow.cfg" "$work/linked/userpresets/slim.cfg"
+run_silently "$work/linked"
+[ "$(ls -A "$work/linked/userpresets")" = $'default.xcf\nnarrow.xcf\nparty.xcf\nslim.xcf' ] ||
+  fail "preset folder with two names of one preset: $(ls -A "$work/linked/userpresets")"
+for document in narrow slim; do
+  cmp -s "$work/reference/userpresets/narrow.xcf" "$work/linked/userpresets/$document.xcf" ||
+    fail "$document.xcf differs from the conversion of narrow.cfg"
+done

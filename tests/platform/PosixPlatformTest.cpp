@@ -342,7 +342,7 @@ TEST_F(PosixPlatformTest, FileWithAFarOffModificationTimeIsDeletedAfterItsReadin
     EXPECT_TRUE(native.IdentifyOpenFile(file, &now));
     EXPECT_TRUE(now == identity);
     native.Close(file);
-    EXPECT_TRUE(native.DeleteFileIfUnchanged("old.cfg", identity));
+    EXPECT_TRUE(native.DeleteFileIfUnchanged("old.cfg", NativeFileIdentity("old.cfg")));
     EXPECT_FALSE(fs::exists("old.cfg"));
   }
 }

@@ -289,7 +289,10 @@ ChildResult RunChild(const ChildRun& run) {
   for (const std::string& variable : environment)
     envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(run.program.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(run.program.c_str())};
+  for (const std::string& argument : run.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   std::vector<sock_filter> filter = TracingFilter();
   const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
 
@@ -313,7 +316,7 @@ ChildResult RunChild(const ChildRun& run) {
                        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)) {
       _exit(126);
     }
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(input);

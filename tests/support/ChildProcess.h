@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Starts a program without arguments in a given folder, the way the client's
-// installer starts the converter, and waits for it. Optionally the program
+// Starts a program in a given folder, without arguments the way the
+// client's installer starts the converter, and waits for it. Optionally the program
 // runs under ptrace and is killed with SIGKILL when it enters its N-th system
 // call: the call is not carried out, every call before it was. Or, at the
 // entry of its N-th call, the test acts while the program waits (replaces a
@@ -58,6 +58,8 @@ struct LackedCall {
 struct ChildRun {
   std::string program;
   std::string folder;  // current directory of the program
+  // The program's arguments; none, as the installer starts it.
+  std::vector<std::string> arguments;
   // Runs the program under ptrace, counting the system calls it enters.
   bool traced = false;
   // Under ptrace: kill at the entry of this counted system call (1 = the

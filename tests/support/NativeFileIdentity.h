@@ -6,8 +6,8 @@
 #include "platform/Platform.h"
 
 // The identity the native platform reads of the file `name` as the
-// converter opens it (OpenForReading), the file closed again: what a pass
-// would hold on to for its delete. A file that does not open fails the
+// converter opens it (OpenForReading), with the digest of all its bytes,
+// the file closed again: what a pass would hold on to for its delete. A file that does not open fails the
 // test, and its identity is the empty one.
 platform::FileIdentity NativeFileIdentity(const std::string& name);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "platform/ContentDigest.h"
+#include "platform/ForwardingPlatform.h"
 #include "support/FaultyPlatform.h"
 #include "support/LegacyBytes.h"
 #include "support/TempFolder.h"
@@ -230,6 +233,56 @@ TEST_F(LegacyStreamTest, InterruptedReadsAreRepeatedWithinABoundAndReadErrorsAre
     EXPECT_EQ(in.Conclude(&read), c.read);
     EXPECT_EQ(read.outcome, c.read ? LegacyReadOutcome::kRead : LegacyReadOutcome::kUnreadable);
   }
+}
+
+// The reader stops where its fields end; Conclude reads the rest, so that
+// the identity carries the digest of every byte of the file, beyond the
+// stream's buffer too. A read error there is no end of the file.
+TEST_F(LegacyStreamTest, ConcludeDigestsTheWholeFile) {
+  const std::string bytes = "SIG" + std::string(40000, 'b') + "end";
+  WriteFile(kFile, bytes);
+  platform::ContentDigest whole;
+  whole.Add(bytes.data(), bytes.size());
+  {
+    LegacyStream in(kFile);
+    ASSERT_TRUE(in.MatchSignature("SIG"));
+    LegacyRead read;
+    ASSERT_TRUE(in.Conclude(&read));
+    EXPECT_EQ(read.identity.size, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(read.identity.contentDigest, whole.value());
+  }
+  FaultyPlatform faulty(FaultyPlatform::Fault::kReadError, 3);
+  LegacyStream in(kFile);
+  ASSERT_TRUE(in.MatchSignature("SIG"));
+  LegacyRead read;
+  EXPECT_FALSE(in.Conclude(&read));
+  EXPECT_EQ(read.outcome, LegacyReadOutcome::kUnreadable);
+}
+
+// A file that grows as fast as it is read (every read fills the buffer)
+// has changed: reading it to its end stops once more bytes came than it
+// had when it was opened, instead of never.
+TEST_F(LegacyStreamTest, ReadingToTheEndOfAGrowingFileEnds) {
+  class EndlessFile : public platform::ForwardingPlatform {
+   public:
+    EndlessFile() : ForwardingPlatform(platform::NativePlatform()), override_(*this) {}
+    platform::IoStatus Read(platform::FileHandle, void* buffer, size_t size,
+                            size_t* done) override {
+      std::memset(buffer, 'S', size);
+      *done = size;
+      return platform::IoStatus::kOk;
+    }
+
+   private:
+    platform::PlatformOverride override_;
+  };
+  WriteFile(kFile, "SIG");
+  EndlessFile endless;
+  LegacyStream in(kFile);
+  ASSERT_TRUE(in.MatchSignature("SSS"));
+  LegacyRead read;
+  EXPECT_FALSE(in.Conclude(&read));
+  EXPECT_EQ(read.outcome, LegacyReadOutcome::kChangedWhileRead);
 }
 
 }  // namespace
