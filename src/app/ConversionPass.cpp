@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "contract/ConverterContract.h"
 #include "contract/LegacyFileNames.h"
 #include "contract/OutputName.h"
 #include "platform/CurrentDirGuard.h"
@@ -56,18 +57,38 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
 }
 
 // Tidies the current directory, the folder `folder` (see FileOutcome),
-// after an interrupted run (see platform::RecoverInterruptedRun) and
-// reports to `observer` every file that stays aside. Never throws.
-void RecoverFolder(const char* folder, PassObserver& observer) {
-  std::vector<platform::LeftAsideFile> leftAside;
-  platform::RecoverInterruptedRun(&leftAside);
-  for (const platform::LeftAsideFile& file : leftAside) {
-    FileOutcome stays;
-    stays.folder = folder;
-    stays.name = file.name.c_str();
-    stays.why = KeptReason::kLeftAside;
-    stays.error = file.error;
-    observer.FileSettled(stays);
+// whose legacy files begin with `legacySignature`, after an interrupted run
+// (see platform::RecoverInterruptedRun) and reports to `observer` every
+// file it deleted or moved and every file that stays aside. Never throws.
+void RecoverFolder(const char* folder, const char* legacySignature, PassObserver& observer) {
+  std::vector<platform::TidiedFile> tidied;
+  platform::RecoverInterruptedRun({legacySignature, kDocumentHead}, &tidied);
+  for (const platform::TidiedFile& file : tidied) {
+    if (file.kind == platform::TidiedFile::Kind::kLeftAside) {
+      FileOutcome stays;
+      stays.folder = folder;
+      stays.name = file.name.c_str();
+      stays.why = KeptReason::kLeftAside;
+      stays.error = file.error;
+      observer.FileSettled(stays);
+      continue;
+    }
+    std::string original;
+    try {
+      if (file.kind == platform::TidiedFile::Kind::kMovedBack) {
+        original = platform::NameBeforeAside(file.name);
+      }
+    } catch (const std::bad_alloc&) {
+      continue;  // no memory for its line; the file was tidied all the same
+    }
+    TidyOutcome outcome;
+    outcome.folder = folder;
+    outcome.kind = file.kind == platform::TidiedFile::Kind::kMovedBack
+                       ? TidyOutcome::Kind::kMovedBack
+                       : TidyOutcome::Kind::kTemporaryDeleted;
+    outcome.name = file.name.c_str();
+    outcome.original = original.c_str();
+    observer.FileTidied(outcome);
   }
 }
 
@@ -214,10 +235,13 @@ void ReportDelete(const ConvertedFile& converted, const char* folder, bool delet
 
 // Makes the `count` documents of `converted`, all in the current directory,
 // durable by one sync of the folder; then deletes each legacy file whose
-// name still refers to the file that was read, unchanged; then makes the
-// deletes durable by a second sync: until then a power cut could bring a
-// deleted legacy file back, and a later run would convert it over the
-// settings saved since. When the first sync fails every legacy file stays.
+// name still refers to the file that was read, unchanged, through the
+// folder's scratch folder (see platform::Platform::DeleteFileIfUnchanged);
+// then makes the deletes durable by a sync of the scratch folder and a
+// second sync of the folder: until then a power cut could bring a deleted
+// legacy file back, and a later run would convert it over the settings
+// saved since. When the first sync fails, or the scratch folder cannot be
+// had, every legacy file stays.
 // The folder is synced through a document, so that a folder that may be
 // written but not read is synced all the same. What becomes of each legacy
 // file of the folder `folder` (see FileOutcome) is reported to `observer`.
@@ -235,14 +259,29 @@ void DeleteConvertedLegacyFiles(const ConvertedFile* converted, size_t count, co
     }
     return;
   }
+  platform::RecordError(0);
+  if (!fs.MakeAsideFolder()) {
+    const int error = platform::LastError();
+    for (size_t i = 0; i < count; ++i) {
+      ReportDelete(converted[i], folder, false, KeptReason::kNoAsideFolder, error, observer);
+    }
+    return;
+  }
   bool deleted = false;
   for (size_t i = 0; i < count; ++i) {
     platform::RecordError(0);
     const bool gone = fs.DeleteFileIfUnchanged(converted[i].legacyName, converted[i].readFile);
-    ReportDelete(converted[i], folder, gone, KeptReason::kNotDeleted,
-                 gone ? 0 : platform::LastError(), observer);
+    const int error = gone ? 0 : platform::LastError();
+    const bool asideTaken = platform::IsNameTaken(error);
+    ReportDelete(converted[i], folder, gone,
+                 asideTaken ? KeptReason::kAsideTaken : KeptReason::kNotDeleted,
+                 asideTaken ? 0 : error, observer);
     deleted = deleted || gone;
   }
+  // The deletes in the scratch folder are made durable before it goes,
+  // and the folder's own changes (the names moved aside, the scratch
+  // folder gone) after.
+  fs.RemoveAsideFolder();
   if (deleted) fs.SyncDirectoryOf(folderEntry);
 }
 
@@ -312,7 +351,7 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
 }
 
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
-  RecoverFolder("", observer);
+  RecoverFolder("", converters.clientConfigSignature, observer);
   ConvertedFile client;
   ConvertFolder(
       converters.clientConfig, "", 1, [](size_t) { return kClientConfigFile; }, false, &client,
@@ -327,7 +366,7 @@ void RunConversionPass(const ConverterKinds& converters, PassObserver& observer)
     if (PresetFolderExists()) observer.FolderKept(notEntered);
     return;
   }
-  RecoverFolder(kPresetFolder, observer);
+  RecoverFolder(kPresetFolder, converters.presetSignature, observer);
   const std::vector<std::string> presets = ListLegacyPresets(observer);
   std::vector<ConvertedFile> converted(presets.size());
   ConvertFolder(

@@ -3,23 +3,65 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/InterruptedRun.h"
+
 namespace platform {
 
 DryRunPlatform::DryRunPlatform(Platform& real) : ForwardingPlatform(real), override_(*this) {}
 
-// A file whose move back was pretended is listed under its own name.
+// A file whose move back was pretended is listed under its own name, which
+// the real listing lacks: the move back needs it free.
 bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
-  const size_t first = names->size();
   const bool listed = target().ListCurrentDir(names);
   if (!InMovedBackFolder()) return listed;
-  for (auto name = names->begin() + static_cast<std::ptrdiff_t>(first); name != names->end();
-       ++name) {
-    for (const auto& [now, aside] : movedBack_) {
-      if (*name == aside) *name = now;
-    }
+  try {
+    for (const auto& moved : movedBack_) names->push_back(moved.first);
+  } catch (const std::bad_alloc&) {
+    return false;  // as a listing cut short
   }
   return listed;
 }
+
+bool DryRunPlatform::PretendGone(const char* name) {
+  try {
+    const std::string folder = CurrentFolder();
+    if (folder.empty()) return false;
+    gone_.emplace(folder, name);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+TargetKind DryRunPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
+  if (!gone_.empty()) {
+    try {
+      if (gone_.count({CurrentFolder(), path}) != 0) return TargetKind::kMissing;
+    } catch (const std::bad_alloc&) {
+      return TargetKind::kOther;  // as a path that cannot be inspected
+    }
+  }
+  return target().InspectTarget(path, attributes);
+}
+
+// The real run makes the folder where none is, or takes the converter's
+// own one.
+bool DryRunPlatform::MakeAsideFolder() {
+  std::vector<std::string> ignored;
+  FileAttributes attributes;
+  try {
+    if (target().ListAsideFolder(&ignored)) return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (target().InspectTarget(kAsideFolder, &attributes) == TargetKind::kMissing) {
+    return target().MayChangeEntry(kAsideFolder);
+  }
+  RecordError(EEXIST);  // as the real make says of a name taken
+  return false;
+}
+
+bool DryRunPlatform::RemoveAsideFolder() { return true; }
 
 std::string DryRunPlatform::CurrentFolder() const {
   try {
@@ -41,11 +83,11 @@ const char* DryRunPlatform::RealName(const char* name) const {
   return moved == movedBack_.end() ? name : moved->second.c_str();
 }
 
-bool DryRunPlatform::DeleteFile(const char*) { return true; }
+bool DryRunPlatform::DeleteFile(const char* name) { return PretendGone(name); }
 
 // The file is looked at as the real delete would look at it: the name
 // followed, a regular file required, a file whose delete was pretended
-// gone, and on POSIX the aside name free and short enough to be had.
+// gone, and on POSIX its aside path free, or freed in pretence.
 bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) {
   FileIdentity now;
   OpenFailure failure;
@@ -68,10 +110,10 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   try {
     // A file whose move back was pretended really has its aside name,
     // which the real run frees before it moves the file aside again.
-    const std::string aside = std::string(name) + kAsideSuffix;
+    const std::string aside = AsidePath(name);
     RecordError(0);
-    if (aside != real && target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
-      // As the real move aside fails: too long a name, or one taken.
+    if (aside != real && InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
+      // As the real move aside fails on a name taken.
       if (LastError() == 0) RecordError(EEXIST);
       return false;
     }
@@ -146,7 +188,7 @@ bool DryRunPlatform::Rename(const char*, const char* to) { return target().MayCh
 bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
   FileAttributes ignored;
   if (target().InspectTarget(to, &ignored) != TargetKind::kMissing ||
-      !target().MayChangeEntry(from)) {
+      !target().MayChangeEntry(from) || !target().MayChangeEntry(to)) {
     return false;
   }
   try {
@@ -160,7 +202,7 @@ bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
   } catch (const std::bad_alloc&) {
     return false;  // as a real rename may fail
   }
-  return true;
+  return PretendGone(from);
 }
 
 bool DryRunPlatform::SyncDirectoryOf(const char*) { return true; }

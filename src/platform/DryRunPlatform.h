@@ -19,7 +19,10 @@ namespace platform {
 // it turns the conversion pass into a dry run that takes every decision the
 // real pass would take where nothing fails, since it is that pass. A file
 // an interrupted run left aside is moved back in pretence too: in its
-// folder it is seen under its own name, as the real run will see it.
+// folder it is seen under its own name, as the real run will see it, and
+// its aside path, like every name whose delete was pretended, is seen
+// free. The scratch folder of the deletes is made in pretence where the
+// real run could make it or take the one there.
 //
 // Pretended files get handles of their own, which the other calls tell from
 // the real ones. A create, rename or delete is pretended only where the
@@ -40,6 +43,9 @@ class DryRunPlatform final : public ForwardingPlatform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
+  bool MakeAsideFolder() override;
+  bool RemoveAsideFolder() override;
+  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override;
   FileHandle CreateExclusive(const char* path, const FileAttributes& attributes,
@@ -62,6 +68,9 @@ class DryRunPlatform final : public ForwardingPlatform {
   std::string CurrentFolder() const;
   // Whether the current directory is the one of the pretended moves back.
   bool InMovedBackFolder() const;
+  // Records that the entry `name` of the current directory is gone in
+  // pretence; false when that cannot be recorded.
+  bool PretendGone(const char* name);
 
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
@@ -74,6 +83,9 @@ class DryRunPlatform final : public ForwardingPlatform {
   // back to it while it works there.
   std::map<std::string, std::string> movedBack_;
   std::string movedBackFolder_;
+  // The entries, by the path of their folder and their name there, that
+  // pretended deletes and moves back took away.
+  std::set<std::pair<std::string, std::string>> gone_;
   // The files (volume and index) whose own names were pretended deleted.
   std::set<std::pair<uint64_t, uint64_t>> deleted_;
   intptr_t nextPretended_ = -2;

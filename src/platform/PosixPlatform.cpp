@@ -204,18 +204,7 @@ class PosixPlatform final : public Platform {
   bool ListCurrentDir(std::vector<std::string>* names) override {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
     if (dir == nullptr) return Failed();
-    try {
-      errno = 0;
-      while (const dirent* entry = readdir(dir.get())) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-          names->emplace_back(entry->d_name);
-        }
-        errno = 0;
-      }
-      return errno == 0 || Failed();
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+    return ListEntries(dir.get(), names);
   }
 
   bool DeleteFile(const char* name) override { return Succeeded(unlink(name)); }
@@ -244,15 +233,20 @@ class PosixPlatform final : public Platform {
     }
     RecordError(0);  // nor is a file found changed
     if (!S_ISREG(info.st_mode) || !(IdentityOf(info) == identity)) return false;
-    char aside[PATH_MAX + sizeof kAsideSuffix];
-    if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
+    char aside[sizeof kAsideFolder + NAME_MAX + 1];
+    if (std::snprintf(aside, sizeof aside, "%s/%s", kAsideFolder, name) >=
         static_cast<int>(sizeof aside)) {
       RecordError(ENAMETOOLONG);
       return false;
     }
-    if (!MoveAside(name, aside)) return Failed();  // ENAMETOOLONG among others: the file stays
+    // A run that ended meanwhile may have removed the scratch folder it
+    // shared with this one: it is made again, once.
+    if (!MoveAside(name, aside) &&
+        !(errno == ENOENT && lstat(name, &info) == 0 && MakeAsideFolder() && MoveAside(name, aside))) {
+      return Failed();
+    }
     int error = 0;
-    if (stat(aside, &info) != 0) {
+    if (StatMoved(aside, link, &info) != 0) {
       error = errno;
     } else if (S_ISREG(info.st_mode) && IsUnchangedAfterMove(info, identity) &&
                !watch.SawChange()) {
@@ -265,6 +259,44 @@ class PosixPlatform final : public Platform {
     RenameNoReplace(aside, name);
     RecordError(error);  // why the delete failed, not how the move back went
     return false;
+  }
+
+  // Taken only when it is a real folder of this user, as ListAsideFolder
+  // has it: a folder of another user or a link to one is nobody's scratch.
+  bool MakeAsideFolder() override {
+    if (mkdir(kAsideFolder, 0700) == 0) return true;
+    if (errno != EEXIST) return Failed();
+    struct stat info;
+    if (lstat(kAsideFolder, &info) != 0) return Failed();
+    if (IsOwnFolder(info)) return true;
+    RecordError(EEXIST);
+    return false;
+  }
+
+  bool RemoveAsideFolder() override {
+    const int fd = open(kAsideFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || Failed();
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || Failed();
+    close(fd);
+    if (synced) rmdir(kAsideFolder);  // fails, as it should, while a file is left in it
+    return synced;
+  }
+
+  bool ListAsideFolder(std::vector<std::string>* names) override {
+    const int fd = open(kAsideFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      RecordError(errno == ENOENT ? 0 : errno);  // ELOOP for a link, ENOTDIR for a file
+      return false;
+    }
+    struct stat info;
+    DIR* const dir = fstat(fd, &info) == 0 && IsOwnFolder(info) ? fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+      RecordError(EPERM);  // another user's folder is nobody's scratch
+      close(fd);
+      return false;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> owned(dir, closedir);
+    return ListEntries(dir, names);
   }
 
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
@@ -443,6 +475,40 @@ class PosixPlatform final : public Platform {
     return notifier_;
   }
 
+  // stat of the file that the name `moved` leads to, `link` telling whether
+  // it is a symbolic link moved from the current directory into the
+  // scratch folder: a relative link is then followed from the current
+  // directory, where it was made to lead.
+  static int StatMoved(const char* moved, bool link, struct stat* info) {
+    if (!link) return stat(moved, info);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(moved, target, sizeof target - 1);
+    if (length < 0) return -1;
+    target[length] = '\0';
+    return stat(target, info);
+  }
+
+  // Appends the names of the entries of `dir`, "." and ".." excepted.
+  static bool ListEntries(DIR* dir, std::vector<std::string>* names) {
+    try {
+      errno = 0;
+      while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+          names->emplace_back(entry->d_name);
+        }
+        errno = 0;
+      }
+      return errno == 0 || Failed();
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  // Whether `info` describes a real folder of the process's user.
+  static bool IsOwnFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+  }
+
   // Renames `from` to `to` only where no entry has the name `to`: as
   // RenameNoReplace, but falling back to a plain rename once `to` is found
   // free. Unlike removing `from` after a link, the rename takes the file
@@ -608,6 +674,8 @@ uint64_t PhysicalMemorySize() {
 int OutOfMemoryError() { return ENOMEM; }
 
 bool IsOutOfDescriptors(int code) { return code == EMFILE || code == ENFILE; }
+
+bool IsNameTaken(int code) { return code == EEXIST; }
 
 namespace {
 
