@@ -394,7 +394,9 @@ TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun
   WriteFile("userpresets/b.cfg", PresetLegacy("linked"));
   fs::create_directory("userpresets/" + aside);
   fs::create_hard_link("userpresets/b.cfg", "userpresets/" + aside + "/b.cfg");
+#ifndef _WIN32  // Windows keeps a read-only legacy file
   fs::permissions("userpresets/b.cfg", fs::perms::owner_read);
+#endif
   RunPass();
   EXPECT_EQ(ListFolder("userpresets"), (Names{".xcf", "b.xcf"}));
   EXPECT_EQ(ReadFile("userpresets/b.xcf"), PresetDocument("linked"));
