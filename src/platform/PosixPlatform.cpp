@@ -435,10 +435,10 @@ class PosixPlatform final : public Platform {
   // renameat2 (ENOSYS), gets `to` made a link to the file, which fails
   // when the name is taken, whenever it was taken, and then `from`
   // removed; a file system without hard links (EPERM) or a file with too
-  // many (EMLINK) gets a plain rename once `to` is found free, which would
-  // replace an entry made in between. Between the link and the removal
-  // both names hold the file; where the removal fails, both stay, and the
-  // result is true: the file has the name `to`.
+  // many (EMLINK) gets a copy of the file made under `to` (see
+  // CopyIfFree), which never replaces an entry either. Between the link
+  // and the removal both names hold the file; where the removal fails, both
+  // stay, and the result is true: the file has the name `to`.
   bool RenameNoReplace(const char* from, const char* to) override {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return Failed();
@@ -447,7 +447,7 @@ class PosixPlatform final : public Platform {
       return true;
     }
     if (errno != EPERM && errno != EMLINK) return Failed();
-    return RenameIfFree(from, to) || Failed();
+    return CopyIfFree(from, to) || Failed();
   }
 
   bool SyncDirectoryOf(const char* path) override {
@@ -519,6 +519,64 @@ class PosixPlatform final : public Platform {
   static bool MoveAside(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     return (errno == EINVAL || errno == ENOSYS) && RenameIfFree(from, to);
+  }
+
+  // Copies the regular file `from` (never a link) to a new file `to`, made
+  // exclusively, so that it never replaces an entry there, with the
+  // permission bits and modification time of `from`, synced; then removes
+  // `from`, unless an entry saved over `to` meanwhile took the copy's place
+  // (both are kept then). A copy that fails is removed while `to` still
+  // holds it. False, with errno, when `to` was taken or the copy failed.
+  static bool CopyIfFree(const char* from, const char* to) {
+    const int in = open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat source;
+    const bool regular = fstat(in, &source) == 0 && S_ISREG(source.st_mode);
+    const int out =
+        regular ? open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                       source.st_mode & 07777)
+                : -1;
+    if (out < 0) {
+      const int error = regular ? errno : EINVAL;
+      close(in);
+      errno = error;
+      return false;
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    errno = EIO;  // what a copy that fails without an error of its own reports
+    bool copied = CopyBytes(in, out) && fchmod(out, source.st_mode & 07777) == 0 &&
+                  futimens(out, times) == 0 && fsync(out) == 0;
+    const int error = errno;
+    struct stat made;
+    struct stat named;
+    const bool ours = fstat(out, &made) == 0 && lstat(to, &named) == 0 &&
+                      made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+    copied = close(out) == 0 && copied;
+    if (!copied && ours) unlink(to);
+    if (copied && ours) unlink(from);
+    close(in);
+    errno = error;
+    return copied;
+  }
+
+  // Writes every byte `in` has, from where it is, to `out`; a read or write
+  // is repeated after an interruption as RepeatWhileInterrupted does.
+  static bool CopyBytes(int in, int out) {
+    char buffer[16384];
+    for (;;) {
+      size_t got = 0;
+      const IoStatus read = RepeatWhileInterrupted(
+          [&] { return StatusOf(::read(in, buffer, sizeof buffer), &got); });
+      if (read != IoStatus::kOk) return false;
+      if (got == 0) return true;
+      for (size_t put = 0; put < got;) {
+        size_t wrote = 0;
+        const IoStatus write = RepeatWhileInterrupted(
+            [&] { return StatusOf(::write(out, buffer + put, got - put), &wrote); });
+        if (write != IoStatus::kOk || wrote == 0) return false;
+        put += wrote;
+      }
+    }
   }
 
   // A plain rename of `from` to `to` once no entry is found with the name
