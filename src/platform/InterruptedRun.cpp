@@ -71,7 +71,8 @@ bool AreOneFile(Platform& fs, const char* a, const char* b) {
 bool MoveBack(Platform& fs, const char* aside, const char* name, int* error) {
   FileAttributes ignored;
   RecordError(0);
-  if (fs.RenameNoReplace(aside, name) && fs.InspectTarget(aside, &ignored) == TargetKind::kMissing) {
+  if (fs.RenameNoReplace(aside, name) &&
+      fs.InspectTarget(aside, &ignored) == TargetKind::kMissing) {
     return true;
   }
   *error = fs.InspectTarget(name, &ignored) == TargetKind::kMissing ? LastError() : 0;
@@ -128,9 +129,7 @@ void MoveFilesBack(Platform& fs, const ResidueSigns& signs, std::vector<TidiedFi
 
 }  // namespace
 
-std::string AsidePath(const std::string& name) {
-  return std::string(kAsideFolder) + '/' + name;
-}
+std::string AsidePath(const std::string& name) { return std::string(kAsideFolder) + '/' + name; }
 
 std::string NameBeforeAside(const std::string& asidePath) {
   return asidePath.substr(sizeof kAsideFolder);

@@ -252,7 +252,11 @@ class Platform {
   // be a name no other program saves under (an aside name), as the removal
   // takes whatever has that name then. When that removal fails, the file
   // keeps both names, and the result is true. On a file system without
-  // hard links either, an entry made under `to` at that moment is replaced.
+  // hard links either, a copy of the file is made under `to`, exclusively,
+  // and `from` removed once `to` is seen to hold the copy: the file then
+  // has a new identity. A system may report a move done that left the
+  // file under `from` (Wine, onto a second name of the file): a caller
+  // that must know looks.
   virtual bool RenameNoReplace(const char* from, const char* to) = 0;
   // Makes the entry `path` durable in its folder (syncs the folder); a file
   // system that cannot sync a folder counts as synced. A folder that cannot

@@ -241,8 +241,8 @@ class PosixPlatform final : public Platform {
     }
     // A run that ended meanwhile may have removed the scratch folder it
     // shared with this one: it is made again, once.
-    if (!MoveAside(name, aside) &&
-        !(errno == ENOENT && lstat(name, &info) == 0 && MakeAsideFolder() && MoveAside(name, aside))) {
+    if (!MoveAside(name, aside) && !(errno == ENOENT && lstat(name, &info) == 0 &&
+                                     MakeAsideFolder() && MoveAside(name, aside))) {
       return Failed();
     }
     int error = 0;
@@ -532,10 +532,10 @@ class PosixPlatform final : public Platform {
     if (in < 0) return false;
     struct stat source;
     const bool regular = fstat(in, &source) == 0 && S_ISREG(source.st_mode);
-    const int out =
-        regular ? open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                       source.st_mode & 07777)
-                : -1;
+    const int out = regular
+                        ? open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                               source.st_mode & 07777)
+                        : -1;
     if (out < 0) {
       const int error = regular ? errno : EINVAL;
       close(in);
@@ -565,8 +565,8 @@ class PosixPlatform final : public Platform {
     char buffer[16384];
     for (;;) {
       size_t got = 0;
-      const IoStatus read = RepeatWhileInterrupted(
-          [&] { return StatusOf(::read(in, buffer, sizeof buffer), &got); });
+      const IoStatus read =
+          RepeatWhileInterrupted([&] { return StatusOf(::read(in, buffer, sizeof buffer), &got); });
       if (read != IoStatus::kOk) return false;
       if (got == 0) return true;
       for (size_t put = 0; put < got;) {

@@ -484,8 +484,8 @@ void ExpectAnErrorCostsOnlyItsFile() {
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
   const LegacyFileConverter throwing = &ConvertWithModel<Converter>;
-  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset, StandInConverter::kSignature,
-                                     StandInConverter::kSignature}));
+  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset,
+                                     StandInConverter::kSignature, StandInConverter::kSignature}));
   EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main"));
   EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
 

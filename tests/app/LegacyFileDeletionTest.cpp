@@ -370,17 +370,22 @@ TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun
   WriteFile("userpresets/" + aside + "/.cfg", PresetLegacy("bare"));
   const std::string presets = std::string("userpresets") + platform::kPathSeparator;
   const std::string converted =
-      "moved " + aside + "/jarvui.cfg back to jarvui.cfg, where an interrupted run left it aside\n"
+      "moved " + aside +
+      "/jarvui.cfg back to jarvui.cfg, where an interrupted run left it aside\n"
       "converted jarvui.cfg to jarvui.xcf\n"
-      "moved " + presets + aside + "/.cfg back to " + presets +
+      "moved " +
+      presets + aside + "/.cfg back to " + presets +
       ".cfg, where an interrupted run left it aside\n"
-      "converted " + presets + ".cfg to " + presets + ".xcf\n";
+      "converted " +
+      presets + ".cfg to " + presets + ".xcf\n";
   StringConsole dry;
   EXPECT_EQ(RunReportedPass(kLegacyConverters, PassReport::Mode::kDryRun, "", dry), kExitDone);
   std::string said = dry.out;
-  for (const auto& [would, did] : {std::pair<std::string, std::string>{"would convert", "converted"},
-                                   {"would move", "moved"}}) {
-    for (size_t at; (at = said.find(would)) != std::string::npos;) said.replace(at, would.size(), did);
+  for (const auto& [would, did] :
+       {std::pair<std::string, std::string>{"would convert", "converted"},
+        {"would move", "moved"}}) {
+    for (size_t at; (at = said.find(would)) != std::string::npos;)
+      said.replace(at, would.size(), did);
   }
   EXPECT_EQ(said, converted);
   StringConsole real;

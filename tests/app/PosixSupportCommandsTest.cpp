@@ -432,7 +432,8 @@ TEST(PosixSupportCommandsTest, TheTidyUpLeavesAUsersOwnFilesAlone) {
                                            "be made or is not the converter's own: File exists; "
                                            "userpresets/c.xcf holds what was read\n"));
   }
-  EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{".cfg2xcf-aside", "c.cfg", "c.xcf"}));
+  EXPECT_EQ(ListFolder("userpresets"),
+            (std::vector<std::string>{".cfg2xcf-aside", "c.cfg", "c.xcf"}));
   EXPECT_EQ(ListFolder("userpresets/.cfg2xcf-aside"), std::vector<std::string>{"b.cfg"});
 }
 

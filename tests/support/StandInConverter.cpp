@@ -6,10 +6,7 @@
 #include "util/LegacyStream.h"
 #include "xml/XmlWriter.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool StandInConverter::LoadLegacy(const char* name, LegacyRead* read) {
   try {
