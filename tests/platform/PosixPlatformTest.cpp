@@ -397,6 +397,34 @@ TEST_F(PosixPlatformTest, DeleteGoesThroughTheAsideName) {
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
 }
 
+// Two runs in one folder share its scratch folder: the one that ends
+// first removes it once empty, and the other, still deleting, makes it
+// anew for its next delete rather than keeping the file. A scratch folder
+// of another user, or a link, is no run's: the delete keeps the file.
+TEST_F(PosixPlatformTest, RunsInOneFolderShareItsScratchFolder) {
+  platform::Platform& native = platform::NativePlatform();
+  WriteFile("first.cfg", "bytes");
+  WriteFile("second.cfg", "bytes");
+  ASSERT_TRUE(native.MakeAsideFolder());
+  ASSERT_TRUE(native.MakeAsideFolder());  // the second run's
+  EXPECT_TRUE(native.DeleteFileIfUnchanged("first.cfg", NativeFileIdentity("first.cfg")));
+  EXPECT_TRUE(native.RemoveAsideFolder());  // the first run ends
+  EXPECT_TRUE(native.DeleteFileIfUnchanged("second.cfg", NativeFileIdentity("second.cfg")));
+  EXPECT_TRUE(native.RemoveAsideFolder());
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{});
+
+  fs::create_directory("elsewhere");
+  fs::create_symlink("elsewhere", platform::kAsideFolder);
+  EXPECT_FALSE(native.MakeAsideFolder());
+  fs::remove(platform::kAsideFolder);
+  fs::create_directory(platform::kAsideFolder);
+  if (geteuid() != 0) return;  // only the superuser gives a folder to another user
+  ASSERT_EQ(chown(platform::kAsideFolder, geteuid() + 1, getegid()), 0);
+  EXPECT_FALSE(native.MakeAsideFolder());
+  std::vector<std::string> names;
+  EXPECT_FALSE(native.ListAsideFolder(&names));
+}
+
 TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {
   WriteFile("target.txt", "precious");
   fs::create_symlink("target.txt", "out.xcf");
