@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "contract/ConverterContract.h"
 #include "contract/LegacyFileNames.h"
 #include "contract/OutputName.h"
 #include "platform/CurrentDirGuard.h"
@@ -65,18 +66,38 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
 }
 
 // Tidies the current directory, the folder `folder` (see FileOutcome),
-// after an interrupted run (see platform::RecoverInterruptedRun) and
-// reports to `observer` every file that stays aside. Never throws.
-void RecoverFolder(const char* folder, PassObserver& observer) {
-  std::vector<platform::LeftAsideFile> leftAside;
-  platform::RecoverInterruptedRun(&leftAside);
-  for (const platform::LeftAsideFile& file : leftAside) {
-    FileOutcome stays;
-    stays.folder = folder;
-    stays.name = file.name.c_str();
-    stays.why = KeptReason::kLeftAside;
-    stays.error = file.error;
-    observer.FileSettled(stays);
+// whose legacy files begin with `legacySignature`, after an interrupted run
+// (see platform::RecoverInterruptedRun) and reports to `observer` every
+// file it deleted or moved and every file that stays aside. Never throws.
+void RecoverFolder(const char* folder, const char* legacySignature, PassObserver& observer) {
+  std::vector<platform::TidiedFile> tidied;
+  platform::RecoverInterruptedRun({legacySignature, kDocumentHead}, &tidied);
+  for (const platform::TidiedFile& file : tidied) {
+    if (file.kind == platform::TidiedFile::Kind::kLeftAside) {
+      FileOutcome stays;
+      stays.folder = folder;
+      stays.name = file.name.c_str();
+      stays.why = KeptReason::kLeftAside;
+      stays.error = file.error;
+      observer.FileSettled(stays);
+      continue;
+    }
+    std::string original;
+    try {
+      if (file.kind == platform::TidiedFile::Kind::kMovedBack) {
+        original = platform::NameBeforeAside(file.name);
+      }
+    } catch (const std::bad_alloc&) {
+      continue;  // no memory for its line; the file was tidied all the same
+    }
+    TidyOutcome outcome;
+    outcome.folder = folder;
+    outcome.kind = file.kind == platform::TidiedFile::Kind::kMovedBack
+                       ? TidyOutcome::Kind::kMovedBack
+                       : TidyOutcome::Kind::kTemporaryDeleted;
+    outcome.name = file.name.c_str();
+    outcome.original = original.c_str();
+    observer.FileTidied(outcome);
   }
 }
 
@@ -229,24 +250,32 @@ void ReportDelete(const ConvertedFile& converted, const char* folder, KeptReason
   observer.FileSettled(outcome);
 }
 
-// Makes the deletes in the current directory durable, syncing it through
-// its entry `folderEntry`. Nothing when that worked; otherwise the error of
-// the sync that failed (0 when it gave none): a power cut could then bring
-// a deleted file back.
-std::optional<int> SyncDeletes(const char* folderEntry) {
+// Ends the deletes in the current directory: syncs and removes its scratch
+// folder, then, when `deletedAny`, makes the folder's own changes durable,
+// syncing it through its entry `folderEntry`. Nothing when every delete is
+// durable; otherwise the error of the first sync that failed (0 when it
+// gave none): a power cut could then bring a deleted file back.
+std::optional<int> SyncDeletes(const char* folderEntry, bool deletedAny) {
+  platform::Platform& fs = platform::CurrentPlatform();
+  std::optional<int> failed;
   platform::RecordError(0);
-  if (platform::CurrentPlatform().SyncDirectoryOf(folderEntry)) return std::nullopt;
-  return platform::LastError();
+  if (!fs.RemoveAsideFolder()) failed = platform::LastError();
+  if (!deletedAny) return std::nullopt;
+  platform::RecordError(0);
+  if (!fs.SyncDirectoryOf(folderEntry) && !failed) failed = platform::LastError();
+  return failed;
 }
 
 // Makes the `count` documents of `converted`, all in the current directory,
 // durable by one sync of the folder; then deletes each legacy file whose
-// name still refers to the file that was read, unchanged; then makes the
-// deletes durable (see SyncDeletes): until then a power cut could bring a
-// deleted legacy file back, and a later run would convert it over the
-// settings saved since, so a file whose delete that sync leaves in doubt
-// is reported so. When the first sync fails every legacy file stays. The
-// folder is synced through a document, so that a folder that may be
+// name still refers to the file that was read, unchanged, through the
+// folder's scratch folder (see platform::Platform::DeleteFileIfUnchanged);
+// then makes the deletes durable (see SyncDeletes): until then a power cut
+// could bring a deleted legacy file back, and a later run would convert it
+// over the settings saved since, so a file whose delete a sync leaves in
+// doubt is reported so. When the first sync fails, or the scratch folder
+// cannot be had, every legacy file stays. The folder is synced through a
+// document, so that a folder that may be
 // written but not read is synced all the same. What becomes of each legacy
 // file of the folder `folder` (see FileOutcome) is reported to `observer`
 // once the deletes are synced. Never throws.
@@ -264,6 +293,15 @@ void DeleteConvertedLegacyFiles(ConvertedFile* converted, size_t count, const ch
     }
     return;
   }
+  platform::RecordError(0);
+  if (!fs.MakeAsideFolder()) {
+    const int error = platform::LastError();
+    for (size_t i = 0; i < count; ++i) {
+      ReportDelete(converted[i], folder, KeptReason::kNoAsideFolder, error, std::nullopt,
+                   observer);
+    }
+    return;
+  }
   bool deletedAny = false;
   for (size_t i = 0; i < count; ++i) {
     ConvertedFile& file = converted[i];
@@ -272,10 +310,13 @@ void DeleteConvertedLegacyFiles(ConvertedFile* converted, size_t count, const ch
     file.deleteError = file.deleted ? 0 : platform::LastError();
     deletedAny = deletedAny || file.deleted;
   }
-  const std::optional<int> syncError = deletedAny ? SyncDeletes(folderEntry) : std::nullopt;
+  const std::optional<int> syncError = SyncDeletes(folderEntry, deletedAny);
   for (size_t i = 0; i < count; ++i) {
-    ReportDelete(converted[i], folder, KeptReason::kNotDeleted, converted[i].deleteError, syncError,
-                 observer);
+    // A name taken in the scratch folder is an older copy of the file in
+    // the way, which its own line names.
+    const bool asideTaken = platform::IsNameTaken(converted[i].deleteError);
+    ReportDelete(converted[i], folder, asideTaken ? KeptReason::kAsideTaken : KeptReason::kNotDeleted,
+                 asideTaken ? 0 : converted[i].deleteError, syncError, observer);
   }
 }
 
@@ -357,7 +398,7 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
 }
 
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
-  RecoverFolder("", observer);
+  RecoverFolder("", converters.clientConfigSignature, observer);
   ConvertedFile client;
   ConvertFolder(
       converters.clientConfig, "", 1, [](size_t) { return kClientConfigFile; }, false, &client,
@@ -372,7 +413,7 @@ void RunConversionPass(const ConverterKinds& converters, PassObserver& observer)
     if (PresetFolderExists()) observer.FolderKept(notEntered);
     return;
   }
-  RecoverFolder(kPresetFolder, observer);
+  RecoverFolder(kPresetFolder, converters.presetSignature, observer);
   const std::vector<std::string> presets = ListLegacyPresets(observer);
   std::vector<ConvertedFile> converted(presets.size());
   ConvertFolder(

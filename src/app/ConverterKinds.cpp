@@ -4,4 +4,5 @@
 #include "playlistwindow/PlaylistWindowConfig.h"
 
 const ConverterKinds kLegacyConverters{&ConvertWithModel<ClientConfig>,
-                                       &ConvertWithModel<PlaylistWindowConfig>};
+                                       &ConvertWithModel<PlaylistWindowConfig>,
+                                       kClientConfigSignature, kPresetSignature};

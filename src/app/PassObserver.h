@@ -12,6 +12,8 @@ enum class KeptReason {
   kTargetReadOnly,   // a file the process may not write has its document's name
   kNotStored,        // creating, writing, syncing or renaming its document failed
   kNotDeleted,       // changed since it was read, or its delete failed
+  kAsideTaken,       // its delete found its aside name taken, by a file left aside
+  kNoAsideFolder,    // the scratch folder its delete needs could not be had
   kFolderNotSynced,  // the folder sync that makes its document durable failed
 };
 
@@ -38,6 +40,19 @@ struct FileOutcome {
   int error = 0;
 };
 
+// A file the tidy-up of an interrupted run deleted or moved, before the
+// pass converts anything in its folder.
+struct TidyOutcome {
+  enum class Kind {
+    kTemporaryDeleted,  // `name` is a temporary, deleted
+    kMovedBack,         // `name` is an aside path; the file is back under `original`
+  };
+  const char* folder = "";  // as in FileOutcome
+  Kind kind = Kind::kTemporaryDeleted;
+  const char* name = "";
+  const char* original = "";  // for kMovedBack
+};
+
 // What became of every legacy file of a folder at once.
 struct FolderOutcome {
   enum class Kind {
@@ -51,7 +66,8 @@ struct FolderOutcome {
 
 // What the conversion pass tells, in the order it settles things: one
 // outcome per legacy file it met (a missing client configuration is none),
-// or one per folder whose legacy files all stay. Every method does nothing
+// or one per folder whose legacy files all stay, and one per file the
+// tidy-up of an interrupted run deleted or moved. Every method does nothing
 // here, so the pass is silent unless it is given an observer that overrides
 // them; nothing here may throw.
 class PassObserver {
@@ -60,6 +76,7 @@ class PassObserver {
 
   virtual void FileSettled(const FileOutcome& /*outcome*/) {}
   virtual void FolderKept(const FolderOutcome& /*outcome*/) {}
+  virtual void FileTidied(const TidyOutcome& /*outcome*/) {}
 };
 
 #endif  // CFG2XCF_APP_PASSOBSERVER_H_

@@ -132,6 +132,21 @@ std::string KeptText(const FileOutcome& outcome) {
       return (reason.empty() ? "changed since it was read, or could not be deleted"
                              : "could not be deleted" + reason) +
              "; " + document() + " holds what was read";
+    case KeptReason::kAsideTaken: {
+      // The file in the way was left aside by an interrupted run after its
+      // document was stored, and the name taken again since: it is the
+      // older of the two, and the file kept under the name the newer.
+      const std::string aside = PathOf(outcome.folder, platform::AsidePath(outcome.name));
+      return "could not be deleted, as " + aside +
+             " is in the way: an older copy an interrupted run left aside; " + document() +
+             " holds what was read from this newer file, which stays: move the older " + aside +
+             " away or delete it, then run again";
+    }
+    case KeptReason::kNoAsideFolder:
+      return "could not be deleted, as the scratch folder " +
+             PathOf(outcome.folder, platform::kAsideFolder) +
+             " could not be made or is not the converter's own" + reason + "; " + document() +
+             " holds what was read";
     case KeptReason::kFolderNotSynced:
       return "the folder could not be synced" + reason + ", so " + document() + " might not last";
   }
@@ -168,6 +183,23 @@ void PassReport::FolderKept(const FolderOutcome& outcome) {
     PrintKept(PathOf(outcome.folder, "*.cfg"), what + SystemReason(outcome.error));
   } catch (...) {
     // Memory ran out for the line; the folder's files stay all the same.
+  }
+}
+
+void PassReport::FileTidied(const TidyOutcome& outcome) {
+  try {
+    const bool dryRun = mode_ == Mode::kDryRun;
+    const std::string path = PathOf(outcome.folder, outcome.name);
+    if (outcome.kind == TidyOutcome::Kind::kTemporaryDeleted) {
+      console_.Print((dryRun ? "would delete " : "deleted ") + path +
+                     ", a temporary an interrupted run left\n");
+    } else {
+      console_.Print((dryRun ? "would move " : "moved ") + path + " back to " +
+                     PathOf(outcome.folder, outcome.original) +
+                     ", where an interrupted run left it aside\n");
+    }
+  } catch (...) {
+    // Memory ran out for the line; the file was tidied all the same.
   }
 }
 

@@ -31,6 +31,7 @@ class PassReport final : public PassObserver {
 
   void FileSettled(const FileOutcome& outcome) override;
   void FolderKept(const FolderOutcome& outcome) override;
+  void FileTidied(const TidyOutcome& outcome) override;
 
  private:
   // Prints the line of a file kept: its path, then why, from `why`.

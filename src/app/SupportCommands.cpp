@@ -40,6 +40,7 @@ class CountedReport final : public PassObserver {
     ++kept_;
     report_.FolderKept(outcome);
   }
+  void FileTidied(const TidyOutcome& outcome) override { report_.FileTidied(outcome); }
 
  private:
   PassObserver& report_;

@@ -12,6 +12,9 @@
 #include "util/LockedList.h"
 #include "util/String.h"
 
+// The bytes every legacy client configuration begins with.
+constexpr char kClientConfigSignature[] = "JARVUICFG1001";
+
 // The main configuration of the player client, and its converter from the
 // legacy "jarvui.cfg" to the document jarvui.xcf.
 //

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char kSignature[] = "JARVUICFG1001";
-
 void ReadText(LegacyStream* in, String* target) { in->ReadString(target, kLegacyStringLimit); }
 
 template <size_t N>
@@ -75,7 +73,7 @@ void ReadList(LegacyStream* in, LockedList<T>* list) {
 bool ClientConfig::LoadLegacy(const char* legacyName, LegacyRead* read) {
   try {
     LegacyStream in(legacyName != nullptr ? legacyName : kClientConfigFile);
-    if (!in.MatchSignature(kSignature)) return in.Conclude(read);
+    if (!in.MatchSignature(kClientConfigSignature)) return in.Conclude(read);
 
     ReadText(&in, &layoutdir);
     ReadText(&in, &presetsdir);

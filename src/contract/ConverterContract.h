@@ -30,6 +30,10 @@
 // without it, a Windows thread pool that takes no work) each sync does the
 // whole work.
 
+// The first line of every converted document, line end included: what
+// every temporary the converter writes begins with, once it has bytes.
+constexpr char kDocumentHead[] = "<!-- This is a generated configuration file. -->\r\n";
+
 // Begins every converted document: the two comments, then the root element
 // `rootName` with its first attribute, configversion "1.00".
 void BeginDocument(XmlWriter* writer, const char* rootName);

@@ -5,33 +5,36 @@
 #include <new>
 
 #include "platform/ContentDigest.h"
+#include "platform/InterruptedRun.h"
 
 namespace platform {
 
 DryRunPlatform::DryRunPlatform(Platform& real) : ForwardingPlatform(real), override_(*this) {}
 
-// A name whose delete was pretended is not listed; a file whose move back
-// was pretended is listed under its own name.
+// A file whose move back was pretended is listed under its own name, which
+// the real listing lacks (the move back needs it free); a name that a
+// pretended delete or move took away is not listed.
 bool DryRunPlatform::ListCurrentDir(std::vector<std::string>* names) {
   const size_t first = names->size();
   const bool listed = target().ListCurrentDir(names);
-  std::pair<uint64_t, uint64_t> folder;
   const int error = LastError();  // of the listing, for its caller
-  if (!deletedEntries_.empty() && CurrentFolderIdentity(&folder)) {
-    names->erase(std::remove_if(names->begin() + static_cast<std::ptrdiff_t>(first), names->end(),
-                                [&](const std::string& name) {
-                                  return deletedEntries_.count({folder, name}) != 0;
-                                }),
-                 names->end());
+  try {
+    if (InMovedBackFolder()) {
+      for (const auto& moved : movedBack_) names->push_back(moved.first);
+    }
+    std::pair<uint64_t, uint64_t> folder;
+    if (!gone_.empty() && CurrentFolderIdentity(&folder)) {
+      names->erase(std::remove_if(names->begin() + static_cast<std::ptrdiff_t>(first),
+                                  names->end(),
+                                  [&](const std::string& name) {
+                                    return gone_.count({folder, name}) != 0;
+                                  }),
+                   names->end());
+    }
+  } catch (const std::bad_alloc&) {
+    return false;  // as a listing cut short
   }
   RecordError(error);
-  if (!InMovedBackFolder()) return listed;
-  for (auto name = names->begin() + static_cast<std::ptrdiff_t>(first); name != names->end();
-       ++name) {
-    for (const auto& [now, aside] : movedBack_) {
-      if (*name == aside) *name = now;
-    }
-  }
   return listed;
 }
 
@@ -44,6 +47,50 @@ bool DryRunPlatform::CurrentFolderIdentity(std::pair<uint64_t, uint64_t>* folder
   if (known) *folder = {identity.volume, identity.index};
   return known;
 }
+
+bool DryRunPlatform::PretendGone(const char* name) {
+  std::pair<uint64_t, uint64_t> folder;
+  if (!CurrentFolderIdentity(&folder)) return false;
+  try {
+    gone_.emplace(folder, name);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool DryRunPlatform::IsGone(const char* name) const {
+  std::pair<uint64_t, uint64_t> folder;
+  return !gone_.empty() && CurrentFolderIdentity(&folder) && gone_.count({folder, name}) != 0;
+}
+
+TargetKind DryRunPlatform::InspectTarget(const char* path, FileAttributes* attributes) {
+  try {
+    if (IsGone(path)) return TargetKind::kMissing;
+  } catch (const std::bad_alloc&) {
+    return TargetKind::kOther;  // as a path that cannot be inspected
+  }
+  return target().InspectTarget(path, attributes);
+}
+
+// The real run makes the folder where none is, or takes the converter's
+// own one.
+bool DryRunPlatform::MakeAsideFolder() {
+  std::vector<std::string> ignored;
+  FileAttributes attributes;
+  try {
+    if (target().ListAsideFolder(&ignored)) return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (target().InspectTarget(kAsideFolder, &attributes) == TargetKind::kMissing) {
+    return target().MayCreateEntry(kAsideFolder);
+  }
+  RecordError(EEXIST);  // as the real make says of a name taken
+  return false;
+}
+
+bool DryRunPlatform::RemoveAsideFolder() { return true; }
 
 std::string DryRunPlatform::CurrentFolder() const {
   try {
@@ -65,12 +112,12 @@ const char* DryRunPlatform::RealName(const char* name) const {
   return moved == movedBack_.end() ? name : moved->second.c_str();
 }
 
-bool DryRunPlatform::DeleteFile(const char*) { return true; }
+bool DryRunPlatform::DeleteFile(const char* name) { return PretendGone(name); }
 
 // The file is looked at as the real delete would look at it: the name
 // followed, a regular file required, a file whose delete was pretended
-// gone, its bytes read for their digest, and on POSIX the aside name free
-// and short enough to be had.
+// gone, its bytes read for their digest, and on POSIX its aside path free,
+// or freed in pretence.
 bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) {
   FileIdentity now;
   OpenFailure failure;
@@ -93,10 +140,10 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
   try {
     // A file whose move back was pretended really has its aside name,
     // which the real run frees before it moves the file aside again.
-    const std::string aside = std::string(name) + kAsideSuffix;
+    const std::string aside = AsidePath(name);
     RecordError(0);
-    if (aside != real && target().InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
-      // As the real move aside fails: too long a name, or one taken.
+    if (aside != real && InspectTarget(aside.c_str(), &ignored) != TargetKind::kMissing) {
+      // As the real move aside fails on a name taken.
       if (LastError() == 0) RecordError(EEXIST);
       return false;
     }
@@ -111,14 +158,10 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
       // Links to this file are then still followed to it.
     }
   }
-  std::pair<uint64_t, uint64_t> folder;
-  if (CurrentFolderIdentity(&folder)) {
-    try {
-      deletedEntries_.emplace(folder, real);
-    } catch (const std::bad_alloc&) {
-      // The name is then still listed, as a file that stayed.
-    }
-  }
+  // The name is then no longer listed, nor a moved back file's aside
+  // path; where that cannot be recorded, it is, as a file that stayed.
+  PretendGone(name);
+  if (real != name) PretendGone(real);
   return true;
 }
 
@@ -185,7 +228,7 @@ bool DryRunPlatform::Rename(const char*, const char* to) { return target().MayCh
 bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
   FileAttributes ignored;
   if (target().InspectTarget(to, &ignored) != TargetKind::kMissing ||
-      !target().MayChangeEntry(from)) {
+      !target().MayChangeEntry(from) || !target().MayChangeEntry(to)) {
     return false;
   }
   try {
@@ -199,7 +242,7 @@ bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
   } catch (const std::bad_alloc&) {
     return false;  // as a real rename may fail
   }
-  return true;
+  return PretendGone(from);
 }
 
 bool DryRunPlatform::SyncDirectoryOf(const char*) { return true; }

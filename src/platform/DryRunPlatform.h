@@ -19,7 +19,10 @@ namespace platform {
 // it turns the conversion pass into a dry run that takes every decision the
 // real pass would take where nothing fails, since it is that pass. A file
 // an interrupted run left aside is moved back in pretence too: in its
-// folder it is seen under its own name, as the real run will see it.
+// folder it is seen under its own name, as the real run will see it, and
+// its aside path, like every name whose delete was pretended, is seen
+// free. The scratch folder of the deletes is made in pretence where the
+// real run could make it or take the one there.
 //
 // Pretended files get handles of their own, which the other calls tell from
 // the real ones. A create, rename or delete is pretended only where the
@@ -42,6 +45,9 @@ class DryRunPlatform final : public ForwardingPlatform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
+  bool MakeAsideFolder() override;
+  bool RemoveAsideFolder() override;
+  TargetKind InspectTarget(const char* path, FileAttributes* attributes) override;
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override;
   // A pretended file is described as none (size -1): it is no real file.
@@ -69,6 +75,12 @@ class DryRunPlatform final : public ForwardingPlatform {
   // The volume and index of the current directory, which no path it is
   // entered by changes; false when they cannot be had.
   bool CurrentFolderIdentity(std::pair<uint64_t, uint64_t>* folder) const;
+  // Records that the entry `name` of the current directory is gone in
+  // pretence; false when that cannot be recorded.
+  bool PretendGone(const char* name);
+  // Whether the entry `name` of the current directory is gone in pretence.
+  // Throws std::bad_alloc.
+  bool IsGone(const char* name) const;
 
   PlatformOverride override_;
   // Pretended handles count down from -2: no platform gives out a negative
@@ -81,11 +93,12 @@ class DryRunPlatform final : public ForwardingPlatform {
   // back to it while it works there.
   std::map<std::string, std::string> movedBack_;
   std::string movedBackFolder_;
+  // The entries that pretended deletes and moves back took away: the
+  // volume and index of their folder, which any path into it shares, and
+  // their name there.
+  std::set<std::pair<std::pair<uint64_t, uint64_t>, std::string>> gone_;
   // The files (volume and index) whose own names were pretended deleted.
   std::set<std::pair<uint64_t, uint64_t>> deleted_;
-  // The entries whose deletes were pretended: the volume and index of
-  // their folder, and their name.
-  std::set<std::pair<std::pair<uint64_t, uint64_t>, std::string>> deletedEntries_;
   intptr_t nextPretended_ = -2;
 };
 

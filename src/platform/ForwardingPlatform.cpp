@@ -22,6 +22,14 @@ bool ForwardingPlatform::DeleteFileIfUnchanged(const char* name, const FileIdent
   return target_.DeleteFileIfUnchanged(name, identity);
 }
 
+bool ForwardingPlatform::MakeAsideFolder() { return target_.MakeAsideFolder(); }
+
+bool ForwardingPlatform::RemoveAsideFolder() { return target_.RemoveAsideFolder(); }
+
+bool ForwardingPlatform::ListAsideFolder(std::vector<std::string>* names) {
+  return target_.ListAsideFolder(names);
+}
+
 FileHandle ForwardingPlatform::OpenForReading(const char* name, FileIdentity* identity,
                                               OpenFailure* failure) {
   return target_.OpenForReading(name, identity, failure);

@@ -28,6 +28,9 @@ class ForwardingPlatform : public Platform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) override;
+  bool MakeAsideFolder() override;
+  bool RemoveAsideFolder() override;
+  bool ListAsideFolder(std::vector<std::string>* names) override;
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
                             OpenFailure* failure) override;
   IoStatus Read(FileHandle file, void* buffer, size_t size, size_t* done) override;

@@ -1,5 +1,7 @@
 #include "platform/InterruptedRun.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -9,31 +11,47 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view kAside = kAsideSuffix;
-
-bool EndsIn(std::string_view name, std::string_view suffix) {
-  return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-}
-
-// Whether `name` is a bare name DeleteFileIfUnchanged moves a legacy file
-// aside to: a name ending in ".cfg" (".cfg" alone too), then kAsideSuffix.
-bool IsAsideName(const std::string& name) {
-  const std::string_view whole = name;
-  return EndsIn(whole, kAside) && EndsIn(whole.substr(0, whole.size() - kAside.size()), ".cfg");
-}
+constexpr std::string_view kLegacySuffix = ".cfg";
 
 bool IsRegularFile(TargetKind kind) {
   return kind == TargetKind::kWritable || kind == TargetKind::kUnwritable;
 }
 
-// Whether the names `a` and `b`, neither of them a link, are two names of
-// one file: a move back by a link whose second step failed.
-bool AreOneFile(Platform& fs, const char* a, const char* b) {
+bool IsRegularFile(Platform& fs, const char* name) {
   FileAttributes ignored;
-  if (!IsRegularFile(fs.InspectTarget(a, &ignored)) ||
-      !IsRegularFile(fs.InspectTarget(b, &ignored))) {
-    return false;
+  return IsRegularFile(fs.InspectTarget(name, &ignored));
+}
+
+// Whether the regular file `name` (never a link) begins with `head`, or,
+// when `prefixCounts`, holds a part of it that a write cut short would have
+// left: `head`'s first bytes, as many as the file has.
+bool BeginsWith(Platform& fs, const char* name, std::string_view head, bool prefixCounts) {
+  if (!IsRegularFile(fs, name)) return false;
+  FileIdentity ignored;
+  OpenFailure failure;
+  const FileHandle file = fs.OpenForReading(name, &ignored, &failure);
+  if (!file.IsOpen()) return false;
+  char bytes[64];
+  size_t have = 0;
+  bool failed = head.size() > sizeof bytes;
+  while (!failed && have < head.size()) {
+    size_t done = 0;
+    const IoStatus status = RepeatWhileInterrupted(
+        [&] { return fs.Read(file, bytes + have, head.size() - have, &done); });
+    if (status != IoStatus::kOk) failed = true;
+    if (failed || done == 0) break;
+    have += done;
   }
+  fs.Close(file);
+  return !failed && (have == head.size() || prefixCounts) &&
+         std::memcmp(bytes, head.data(), have) == 0;
+}
+
+// Whether the names `a` and `b`, neither of them a link, are two names of
+// one file: a move back by a link whose second step failed, or a move
+// onto another name of the file that changed nothing (Wine).
+bool AreOneFile(Platform& fs, const char* a, const char* b) {
+  if (!IsRegularFile(fs, a) || !IsRegularFile(fs, b)) return false;
   FileIdentity identities[2];
   const char* names[2] = {a, b};
   for (int i = 0; i < 2; ++i) {
@@ -45,47 +63,82 @@ bool AreOneFile(Platform& fs, const char* a, const char* b) {
   return identities[0].volume == identities[1].volume && identities[0].index == identities[1].index;
 }
 
-// Moves the file left aside as `name` back to its own name; false when it
-// stays aside, with `*error` as LeftAsideFile has it. An aside name that is
-// a second name of the file under its own name is removed: the file keeps
-// its name. Throws std::bad_alloc.
-bool MoveBack(Platform& fs, const std::string& name, int* error) {
+// Moves the file left aside at `aside` back to its own name `name`; false
+// when it stays aside, with `*error` as TidiedFile has it. An aside name
+// that is a second name of the file under its own name is removed: the
+// file keeps its name. A move reported done that left the file at its
+// aside name did nothing.
+bool MoveBack(Platform& fs, const char* aside, const char* name, int* error) {
   FileAttributes ignored;
-  const TargetKind kind = fs.InspectTarget(name.c_str(), &ignored);
-  if (kind == TargetKind::kOther || kind == TargetKind::kMissing) return true;  // not a file
-  const std::string original = NameBeforeAside(name);
   RecordError(0);
-  if (fs.RenameNoReplace(name.c_str(), original.c_str())) return true;
-  *error = fs.InspectTarget(original.c_str(), &ignored) == TargetKind::kMissing ? LastError() : 0;
-  return AreOneFile(fs, name.c_str(), original.c_str()) && fs.DeleteFile(name.c_str());
+  if (fs.RenameNoReplace(aside, name) &&
+      fs.InspectTarget(aside, &ignored) == TargetKind::kMissing) {
+    return true;
+  }
+  *error = fs.InspectTarget(name, &ignored) == TargetKind::kMissing ? LastError() : 0;
+  return AreOneFile(fs, aside, name) && fs.DeleteFile(aside);
 }
 
-}  // namespace
-
-std::string NameBeforeAside(const std::string& asideName) {
-  return asideName.substr(0, asideName.size() - kAside.size());
-}
-
-void RecoverInterruptedRun(std::vector<LeftAsideFile>* leftAside) {
-  Platform& fs = CurrentPlatform();
+void DeleteTemporaries(Platform& fs, const ResidueSigns& signs, std::vector<TidiedFile>* tidied) {
   std::vector<std::string> names;
   try {
     fs.ListCurrentDir(&names);
   } catch (...) {
     // Whatever was listed before memory ran out is still tidied.
   }
+  std::sort(names.begin(), names.end());  // the order of the lines, whatever the listing's
   for (const std::string& name : names) {
-    if (IsTemporaryName(name)) {
-      fs.DeleteFile(name.c_str());
-    } else if (IsAsideName(name)) {
+    if (IsTemporaryName(name) && BeginsWith(fs, name.c_str(), signs.documentHead, true) &&
+        fs.DeleteFile(name.c_str())) {
       try {
-        int error = 0;
-        if (!MoveBack(fs, name, &error)) leftAside->push_back({name, error});
+        tidied->push_back({TidiedFile::Kind::kTemporaryDeleted, name, 0});
       } catch (const std::bad_alloc&) {
-        // The file stays aside, for a later run.
+        // Deleted all the same.
       }
     }
   }
+}
+
+void MoveFilesBack(Platform& fs, const ResidueSigns& signs, std::vector<TidiedFile>* tidied) {
+  std::vector<std::string> names;
+  try {
+    if (!fs.ListAsideFolder(&names)) return;
+  } catch (...) {
+    // Whatever was listed before memory ran out is still moved back.
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    try {
+      const std::string_view whole = name;
+      if (whole.size() < kLegacySuffix.size() ||
+          whole.substr(whole.size() - kLegacySuffix.size()) != kLegacySuffix) {
+        continue;
+      }
+      TidiedFile file{TidiedFile::Kind::kMovedBack, AsidePath(name), 0};
+      if (!BeginsWith(fs, file.name.c_str(), signs.legacySignature, false)) continue;
+      if (!MoveBack(fs, file.name.c_str(), name.c_str(), &file.error)) {
+        file.kind = TidiedFile::Kind::kLeftAside;
+      }
+      tidied->push_back(std::move(file));
+    } catch (const std::bad_alloc&) {
+      // The file was moved back or stays aside, unnamed.
+    }
+  }
+  fs.RemoveAsideFolder();
+}
+
+}  // namespace
+
+std::string AsidePath(const std::string& name) { return std::string(kAsideFolder) + '/' + name; }
+
+std::string NameBeforeAside(const std::string& asidePath) {
+  return asidePath.substr(sizeof kAsideFolder);
+}
+
+void RecoverInterruptedRun(const ResidueSigns& signs, std::vector<TidiedFile>* tidied) {
+  Platform& fs = CurrentPlatform();
+  DeleteTemporaries(fs, signs, tidied);
+  MoveFilesBack(fs, signs, tidied);
 }
 
 }  // namespace platform

@@ -83,10 +83,11 @@ constexpr char kPathSeparators[] = "/";
 constexpr char kPathSeparator = '/';
 #endif
 
-// What DeleteFileIfUnchanged appends to a legacy file's name to move it
-// aside for the instant between its check and its delete: no legacy file
-// and no temporary has such a name, and it tells a person what it is.
-constexpr char kAsideSuffix[] = ".cfg2xcf-aside";
+// The scratch folder DeleteFileIfUnchanged moves a legacy file into, under
+// its own unchanged name, for the instant between its check and its delete:
+// a name no legacy file and no temporary has, which tells a person what it
+// is, and a path whose last name is never longer than the file's own.
+constexpr char kAsideFolder[] = ".cfg2xcf-aside";
 
 // Why OpenForReading gave no handle.
 enum class OpenFailure {
@@ -130,6 +131,9 @@ int OutOfMemoryError();
 // Whether `code` says that the process or the system has no file
 // descriptor or handle to spare (EMFILE, ENFILE; ERROR_TOO_MANY_OPEN_FILES).
 bool IsOutOfDescriptors(int code);
+// Whether `code` says that a name was taken (EEXIST; ERROR_FILE_EXISTS,
+// ERROR_ALREADY_EXISTS).
+bool IsNameTaken(int code);
 
 // The system's text for the error `code` of LastError, in English where
 // the system lets a program choose, without a trailing period or line end:
@@ -171,18 +175,38 @@ class Platform {
   // another file, the file was written since, or the name or the file
   // cannot be inspected or read. The check and the delete are one step
   // with respect to the name: a file saved under it meanwhile (written
-  // elsewhere and renamed over it) is never deleted. The file is read whole
-  // once more for its digest where no one can save under its name any
-  // more: a write in place that kept the size and set the modification
-  // time back shows there. A change time that differs alone (a hard link
-  // of the file removed or added) keeps no file whose digest agrees. On
-  // POSIX the file is moved to `name` followed by kAsideSuffix for that
-  // step; a run interrupted then leaves it there, for RecoverInterruptedRun
-  // to move back. A file whose name is too long for that is kept. A write
-  // through a descriptor another program opened before shows, during that
-  // reading, in the file's change time and, after it, on Linux, to inotify
-  // where a watch can be had.
+  // elsewhere and renamed over it) is never deleted. `name` is an entry of
+  // the current directory. The file is read whole once more for its digest
+  // where no one can save under its name any more: a write in place that
+  // kept the size and set the modification time back shows there. A change
+  // time that differs alone (a hard link of the file removed or added)
+  // keeps no file whose digest agrees. On POSIX the file is moved to
+  // kAsideFolder/`name` for that step, never over a file there (EEXIST,
+  // see IsNameTaken, when one is), so MakeAsideFolder comes first and
+  // RemoveAsideFolder after the last delete; a run interrupted then leaves
+  // it there, for RecoverInterruptedRun to move back. A write through a
+  // descriptor another program opened before shows, during that reading,
+  // in the file's change time and, after it, on Linux, to inotify where a
+  // watch can be had.
   virtual bool DeleteFileIfUnchanged(const char* name, const FileIdentity& identity) = 0;
+  // Readies the current directory for DeleteFileIfUnchanged: on POSIX makes
+  // its scratch folder kAsideFolder, which only the process's user may
+  // enter, or takes the one there when it is the converter's own (see
+  // ListAsideFolder: another run's, going on or interrupted). False, with
+  // the error (EEXIST for an entry of that name that is not such a folder),
+  // when it can be had neither way. Nothing to do on Windows.
+  virtual bool MakeAsideFolder() = 0;
+  // Ends the deletes of the current directory: syncs its scratch folder, so
+  // that no delete made there comes back after a power cut, then removes it
+  // when it is empty (another run may still use it). False when the sync
+  // fails. The current directory itself is synced by the caller.
+  virtual bool RemoveAsideFolder() = 0;
+  // Appends the names of the entries of the current directory's scratch
+  // folder when it is the converter's own: a real folder, never a link,
+  // owned by the process's user (on Windows: a folder that is no reparse
+  // point). False, appending nothing, when there is none (LastError 0) or
+  // it is not the converter's own or cannot be listed (with the error).
+  virtual bool ListAsideFolder(std::vector<std::string>* names) = 0;
 
   // Opens an existing regular file for reading without creating it and
   // without ever blocking on the open; anything else (missing, directory,
@@ -257,7 +281,11 @@ class Platform {
   // be a name no other program saves under (an aside name), as the removal
   // takes whatever has that name then. When that removal fails, the file
   // keeps both names, and the result is true. On a file system without
-  // hard links either, an entry made under `to` at that moment is replaced.
+  // hard links either, a copy of the file is made under `to`, exclusively,
+  // and `from` removed once `to` is seen to hold the copy: the file then
+  // has a new identity. A system may report a move done that left the
+  // file under `from` (Wine, onto a second name of the file): a caller
+  // that must know looks.
   virtual bool RenameNoReplace(const char* from, const char* to) = 0;
   // Makes the entry `path` durable in its folder (syncs the folder); a file
   // system that cannot sync a folder counts as synced. A folder that cannot

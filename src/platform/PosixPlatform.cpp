@@ -221,18 +221,7 @@ class PosixPlatform final : public Platform {
   bool ListCurrentDir(std::vector<std::string>* names) override {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
     if (dir == nullptr) return Failed();
-    try {
-      errno = 0;
-      while (const dirent* entry = readdir(dir.get())) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-          names->emplace_back(entry->d_name);
-        }
-        errno = 0;
-      }
-      return errno == 0 || Failed();
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+    return ListEntries(dir.get(), names);
   }
 
   bool DeleteFile(const char* name) override { return Succeeded(unlink(name)); }
@@ -263,15 +252,24 @@ class PosixPlatform final : public Platform {
     }
     RecordError(0);  // nor is a file found changed
     if (!S_ISREG(info.st_mode) || !IdentityOf(info).IsSameFileAndTimes(identity)) return false;
-    char aside[PATH_MAX + sizeof kAsideSuffix];
-    if (std::snprintf(aside, sizeof aside, "%s%s", name, kAsideSuffix) >=
+    char aside[sizeof kAsideFolder + NAME_MAX + 1];
+    if (std::snprintf(aside, sizeof aside, "%s/%s", kAsideFolder, name) >=
         static_cast<int>(sizeof aside)) {
       RecordError(ENAMETOOLONG);
       return false;
     }
-    if (!MoveAside(name, aside)) return Failed();  // ENAMETOOLONG among others: the file stays
+    // A run that ended meanwhile may have removed the scratch folder it
+    // shared with this one: it is made again, once.
+    if (!MoveAside(name, aside) && !(errno == ENOENT && lstat(name, &info) == 0 &&
+                                     MakeAsideFolder() && MoveAside(name, aside))) {
+      return Failed();
+    }
     int error = 0;
-    if (!HoldsWhatWasRead(aside, identity, &info)) {
+    char target[PATH_MAX];
+    const char* const moved = MovedFile(aside, link, target);
+    if (moved == nullptr) {
+      error = errno;
+    } else if (!HoldsWhatWasRead(moved, identity, &info)) {
       error = LastError();
     } else if (!watch.SawChange()) {
       if (unlink(aside) == 0) {
@@ -283,6 +281,44 @@ class PosixPlatform final : public Platform {
     RenameNoReplace(aside, name);
     RecordError(error);  // why the delete failed, not how the move back went
     return false;
+  }
+
+  // Taken only when it is a real folder of this user, as ListAsideFolder
+  // has it: a folder of another user or a link to one is nobody's scratch.
+  bool MakeAsideFolder() override {
+    if (mkdir(kAsideFolder, 0700) == 0) return true;
+    if (errno != EEXIST) return Failed();
+    struct stat info;
+    if (lstat(kAsideFolder, &info) != 0) return Failed();
+    if (IsOwnFolder(info)) return true;
+    RecordError(EEXIST);
+    return false;
+  }
+
+  bool RemoveAsideFolder() override {
+    const int fd = open(kAsideFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || Failed();
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || Failed();
+    close(fd);
+    if (synced) rmdir(kAsideFolder);  // fails, as it should, while a file is left in it
+    return synced;
+  }
+
+  bool ListAsideFolder(std::vector<std::string>* names) override {
+    const int fd = open(kAsideFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      RecordError(errno == ENOENT ? 0 : errno);  // ELOOP for a link, ENOTDIR for a file
+      return false;
+    }
+    struct stat info;
+    DIR* const dir = fstat(fd, &info) == 0 && IsOwnFolder(info) ? fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+      RecordError(EPERM);  // another user's folder is nobody's scratch
+      close(fd);
+      return false;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> owned(dir, closedir);
+    return ListEntries(dir, names);
   }
 
   FileHandle OpenForReading(const char* name, FileIdentity* identity,
@@ -433,10 +469,10 @@ class PosixPlatform final : public Platform {
   // renameat2 (ENOSYS), gets `to` made a link to the file, which fails
   // when the name is taken, whenever it was taken, and then `from`
   // removed; a file system without hard links (EPERM) or a file with too
-  // many (EMLINK) gets a plain rename once `to` is found free, which would
-  // replace an entry made in between. Between the link and the removal
-  // both names hold the file; where the removal fails, both stay, and the
-  // result is true: the file has the name `to`.
+  // many (EMLINK) gets a copy of the file made under `to` (see
+  // CopyIfFree), which never replaces an entry either. Between the link
+  // and the removal both names hold the file; where the removal fails, both
+  // stay, and the result is true: the file has the name `to`.
   bool RenameNoReplace(const char* from, const char* to) override {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return Failed();
@@ -445,7 +481,7 @@ class PosixPlatform final : public Platform {
       return true;
     }
     if (errno != EPERM && errno != EMLINK) return Failed();
-    return RenameIfFree(from, to) || Failed();
+    return CopyIfFree(from, to) || Failed();
   }
 
   bool SyncDirectoryOf(const char* path) override {
@@ -496,6 +532,40 @@ class PosixPlatform final : public Platform {
     return holds;
   }
 
+  // The path that leads from the current directory to the file the name
+  // `moved` leads to, `link` telling whether it is a symbolic link moved
+  // from the current directory into the scratch folder: a relative link
+  // then leads where it was made to lead, from the current directory. Its
+  // target is read into `target`. Null, with errno, when it cannot be read.
+  static const char* MovedFile(const char* moved, bool link, char (&target)[PATH_MAX]) {
+    if (!link) return moved;
+    const ssize_t length = readlink(moved, target, sizeof target - 1);
+    if (length < 0) return nullptr;
+    target[length] = '\0';
+    return target;
+  }
+
+  // Appends the names of the entries of `dir`, "." and ".." excepted.
+  static bool ListEntries(DIR* dir, std::vector<std::string>* names) {
+    try {
+      errno = 0;
+      while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+          names->emplace_back(entry->d_name);
+        }
+        errno = 0;
+      }
+      return errno == 0 || Failed();
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  // Whether `info` describes a real folder of the process's user.
+  static bool IsOwnFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+  }
+
   // Renames `from` to `to` only where no entry has the name `to`: as
   // RenameNoReplace, but falling back to a plain rename once `to` is found
   // free. Unlike removing `from` after a link, the rename takes the file
@@ -506,6 +576,64 @@ class PosixPlatform final : public Platform {
   static bool MoveAside(const char* from, const char* to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     return (errno == EINVAL || errno == ENOSYS) && RenameIfFree(from, to);
+  }
+
+  // Copies the regular file `from` (never a link) to a new file `to`, made
+  // exclusively, so that it never replaces an entry there, with the
+  // permission bits and modification time of `from`, synced; then removes
+  // `from`, unless an entry saved over `to` meanwhile took the copy's place
+  // (both are kept then). A copy that fails is removed while `to` still
+  // holds it. False, with errno, when `to` was taken or the copy failed.
+  static bool CopyIfFree(const char* from, const char* to) {
+    const int in = open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat source;
+    const bool regular = fstat(in, &source) == 0 && S_ISREG(source.st_mode);
+    const int out = regular
+                        ? open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                               source.st_mode & 07777)
+                        : -1;
+    if (out < 0) {
+      const int error = regular ? errno : EINVAL;
+      close(in);
+      errno = error;
+      return false;
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    errno = EIO;  // what a copy that fails without an error of its own reports
+    bool copied = CopyBytes(in, out) && fchmod(out, source.st_mode & 07777) == 0 &&
+                  futimens(out, times) == 0 && fsync(out) == 0;
+    const int error = errno;
+    struct stat made;
+    struct stat named;
+    const bool ours = fstat(out, &made) == 0 && lstat(to, &named) == 0 &&
+                      made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+    copied = close(out) == 0 && copied;
+    if (!copied && ours) unlink(to);
+    if (copied && ours) unlink(from);
+    close(in);
+    errno = error;
+    return copied;
+  }
+
+  // Writes every byte `in` has, from where it is, to `out`; a read or write
+  // is repeated after an interruption as RepeatWhileInterrupted does.
+  static bool CopyBytes(int in, int out) {
+    char buffer[16384];
+    for (;;) {
+      size_t got = 0;
+      const IoStatus read =
+          RepeatWhileInterrupted([&] { return StatusOf(::read(in, buffer, sizeof buffer), &got); });
+      if (read != IoStatus::kOk) return false;
+      if (got == 0) return true;
+      for (size_t put = 0; put < got;) {
+        size_t wrote = 0;
+        const IoStatus write = RepeatWhileInterrupted(
+            [&] { return StatusOf(::write(out, buffer + put, got - put), &wrote); });
+        if (write != IoStatus::kOk || wrote == 0) return false;
+        put += wrote;
+      }
+    }
   }
 
   // A plain rename of `from` to `to` once no entry is found with the name
@@ -661,6 +789,8 @@ uint64_t PhysicalMemorySize() {
 int OutOfMemoryError() { return ENOMEM; }
 
 bool IsOutOfDescriptors(int code) { return code == EMFILE || code == ENFILE; }
+
+bool IsNameTaken(int code) { return code == EEXIST; }
 
 namespace {
 

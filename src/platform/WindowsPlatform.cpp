@@ -332,27 +332,31 @@ class WindowsPlatform final : public Platform {
 
   // "*" also returns each name under its long form, so a name is listed
   // once; the caller picks the names it wants, exactly as spelt.
-  bool ListCurrentDir(std::vector<std::string>* names) override {
-    WIN32_FIND_DATAW entry;
-    const FindHandle search(FindFirstFileW(L"*", &entry));
-    if (search.Get() == INVALID_HANDLE_VALUE) {
-      // A root folder has no "." entry, so an empty one matches nothing.
-      return GetLastError() == ERROR_FILE_NOT_FOUND || Failed();
-    }
-    // A name of MAX_PATH units takes at most three bytes a unit.
-    char name[3 * MAX_PATH];
-    try {
-      do {
-        if (IsDotEntry(entry.cFileName)) continue;
-        const size_t bytes =
-            Utf16ToUtf8(entry.cFileName, std::wcslen(entry.cFileName), name, sizeof name);
-        if (bytes == kNotConverted) return false;
-        names->emplace_back(name, bytes);
-      } while (FindNextFileW(search.Get(), &entry));
-    } catch (const std::bad_alloc&) {
+  bool ListCurrentDir(std::vector<std::string>* names) override { return List(L"*", names); }
+
+  // Windows deletes without a move aside: it never makes the scratch
+  // folder, but tidies one a run elsewhere left in a client folder.
+  bool MakeAsideFolder() override { return true; }
+
+  bool RemoveAsideFolder() override {
+    RemoveDirectoryW(WideName(kAsideFolder).Get());  // fails, as it should, while not empty
+    return true;
+  }
+
+  bool ListAsideFolder(std::vector<std::string>* names) override {
+    const DWORD found = GetFileAttributesW(WideName(kAsideFolder).Get());
+    if (found == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      RecordError(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error);
       return false;
     }
-    return GetLastError() == ERROR_NO_MORE_FILES || Failed();
+    if ((found & FILE_ATTRIBUTE_DIRECTORY) == 0 || (found & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      RecordError(ERROR_ACCESS_DENIED);  // a file or a link: nobody's scratch
+      return false;
+    }
+    char pattern[sizeof kAsideFolder + 2];
+    std::snprintf(pattern, sizeof pattern, "%s\\*", kAsideFolder);
+    return List(WideName(pattern).Get(), names);
   }
 
   bool DeleteFile(const char* name) override {
@@ -609,6 +613,31 @@ class WindowsPlatform final : public Platform {
     return now.IsSameFileAndTimes(identity) && HoldsBytesRead(*this, Handle(file), identity);
   }
 
+  // Appends the names of the entries `pattern` matches, "." and ".."
+  // excepted.
+  static bool List(const wchar_t* pattern, std::vector<std::string>* names) {
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(FindFirstFileW(pattern, &entry));
+    if (search.Get() == INVALID_HANDLE_VALUE) {
+      // A root folder has no "." entry, so an empty one matches nothing.
+      return GetLastError() == ERROR_FILE_NOT_FOUND || Failed();
+    }
+    // A name of MAX_PATH units takes at most three bytes a unit.
+    char name[3 * MAX_PATH];
+    try {
+      do {
+        if (IsDotEntry(entry.cFileName)) continue;
+        const size_t bytes =
+            Utf16ToUtf8(entry.cFileName, std::wcslen(entry.cFileName), name, sizeof name);
+        if (bytes == kNotConverted) return false;
+        names->emplace_back(name, bytes);
+      } while (FindNextFileW(search.Get(), &entry));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return GetLastError() == ERROR_NO_MORE_FILES || Failed();
+  }
+
   // The flushes StartSync started and no Sync or Close has waited for yet,
   // by handle. Used on the calling thread alone.
   std::map<intptr_t, BackgroundFlush> flushes_;
@@ -756,6 +785,8 @@ uint64_t PhysicalMemorySize() {
 int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
 
 bool IsOutOfDescriptors(int code) { return code == ERROR_TOO_MANY_OPEN_FILES; }
+
+bool IsNameTaken(int code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
 
 // The system's message in US English where that language is installed,
 // else in the language Windows picks; the last resort is the code itself.

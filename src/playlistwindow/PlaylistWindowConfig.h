@@ -14,6 +14,9 @@
 
 class XmlWriter;
 
+// The bytes every legacy playlist window preset begins with.
+constexpr char kPresetSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
+
 // One playlist window preset of the player client and its converter: the
 // window's paths, flags, font, colours, opacity and column layout, read from
 // a legacy preset file by LoadLegacy and written as XML by SaveXml.

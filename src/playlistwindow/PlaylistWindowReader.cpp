@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char kSignature[] = "JARVCLIENTCONTROL_PLAYLIST11";
-
 // A position is an entry's place among the file's column entries, counted
 // from 0, dropped entries included. The first entries are the preset's
 // built-in columns, in the order of the column indices (DefaultArrays in
@@ -129,7 +127,7 @@ void ReadColour(LegacyStream* in, uint32_t* colour) { in->ReadUInt32(colour); }
 bool PlaylistWindowConfig::LoadLegacy(const char* legacyName, LegacyRead* read) {
   try {
     LegacyStream in(legacyName);
-    if (!in.MatchSignature(kSignature)) return in.Conclude(read);
+    if (!in.MatchSignature(kPresetSignature)) return in.Conclude(read);
 
     ReadPath(&in, &currentlist);
     ReadPath(&in, &lists);

@@ -201,7 +201,8 @@ TEST_F(ConversionPassMemoryTest, MemoryRunningOutCostsOnlyTheFileBeingConverted)
           },
           [&] {
             try {
-              RunConversionPass({&ConvertWithModel<Client>, &ConvertWithModel<Preset>});
+              RunConversionPass({&ConvertWithModel<Client>, &ConvertWithModel<Preset>,
+                                 kClientConfigSignature, kPresetSignature});
             } catch (const std::bad_alloc&) {
               // The pass gives up on the presets; what it did stays.
             }

@@ -534,13 +534,15 @@ void ExpectAnErrorCostsOnlyItsFile() {
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
   const LegacyFileConverter throwing = &ConvertWithModel<Converter>;
-  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset}));
+  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset,
+                                     StandInConverter::kSignature, StandInConverter::kSignature}));
   EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main"));
   EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
 
   WriteFile("userpresets/b.cfg", Legacy("B"));
   WriteFile("userpresets/c.cfg", Legacy("C"));
-  EXPECT_NO_THROW(RunConversionPass({kStandInConverters.clientConfig, throwing}));
+  EXPECT_NO_THROW(RunConversionPass({kStandInConverters.clientConfig, throwing,
+                                     StandInConverter::kSignature, StandInConverter::kSignature}));
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
   EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.cfg", "c.cfg"}));
   EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("B"));
@@ -575,9 +577,9 @@ TEST_F(ConversionPassTest, LeftoverTemporariesAreRemovedAndNeverBlockTheRun) {
   WriteFile("userpresets/a.cfg", Legacy("A"));
   for (const fs::path folder : {".", "userpresets"}) {
     for (int n = 0; n < 100; ++n) {
-      WriteFile(folder / (".cfg2xcf-" + std::to_string(n) + ".tmp"), "left over");
+      WriteFile(folder / (".cfg2xcf-" + std::to_string(n) + ".tmp"), Converted(std::to_string(n)));
     }
-    WriteFile(folder / ".cfg2xcf-0123456789012345678901234567890.tmp", "left over");
+    WriteFile(folder / ".cfg2xcf-0123456789012345678901234567890.tmp", "");
     for (const std::string& name : resembling) WriteFile(folder / name, name);
     fs::create_directories(folder / folderLikeATemporary / "inside");
   }

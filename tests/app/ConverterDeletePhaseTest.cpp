@@ -82,6 +82,7 @@ struct System {
 
 const System kNative{"native", {}};
 const System kWithoutNoReplace{"without RENAME_NOREPLACE", {{SYS_renameat2, EINVAL}}};
+const System kWithoutRenameat2{"a kernel without renameat2", {{SYS_renameat2, ENOSYS}}};
 const System kWithoutLinks{"without RENAME_NOREPLACE and hard links",
                            {{SYS_renameat2, EINVAL}, {SYS_linkat, EPERM}}};
 
@@ -360,10 +361,11 @@ TEST_F(ConverterDeletePhaseTest, ARewriteWithItsTimeSetBackSurvives) {
 
 // The move back, made when the moved file could not be confirmed (its
 // check failing here), never replaces a save that took the name meanwhile,
-// whichever of its calls the save lands at. On a file system without hard links the
-// plain rename of the fallback could replace it: not tried.
+// whichever of its calls the save lands at: on a kernel or file system
+// without the no-replace rename, and on one without hard links too, where
+// the file is copied back.
 TEST_F(ConverterDeletePhaseTest, ASaveDuringTheMoveBackSurvives) {
-  for (const System& system : {kNative, kWithoutNoReplace}) {
+  for (const System& system : {kNative, kWithoutNoReplace, kWithoutRenameat2, kWithoutLinks}) {
     std::vector<SystemCall> phase;
     ASSERT_NO_FATAL_FAILURE(CountDeletePhase(system, &phase));
     for (const LegacyFile& file : {kClientConfig, kPreset}) {

@@ -113,6 +113,7 @@ std::string Preset(int index, std::mt19937& random) {
 
 std::string PresetName(int index) {
   const std::string number = std::to_string(index);
+  if (index == 9) return std::string(251, 'L') + ".cfg";  // 255 bytes, the longest a name may be
   if (index % 7 == 3) return "Late Night " + number + ".cfg";
   if (index % 11 == 5) return "MIX_" + number + ".cfg";
   return "preset-" + std::string(3 - std::min<size_t>(3, number.size()), '0') + number + ".cfg";
@@ -329,6 +330,58 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   for (const auto& [name, count] : killedIn) std::cout << " " << name << " " << count;
   std::cout << std::endl;
   findings.Report(killPoints.size());
+}
+
+// A run killed between the moves aside and the deletes left the client
+// configuration and two presets (the one of the longest name among them)
+// in the scratch folders, their documents stored. The run that tidies
+// this up is killed at each of its calls, the move back of each file and
+// the scratch folders' removal among them: every legacy file is then under
+// its name, or aside with its exact document stored, and a rerun finishes
+// the job.
+TEST_F(ConverterKillTest, EveryKillOfTheTidyUpKeepsEachSettingsFileAndARerunFinishesTheJob) {
+  WriteTree(run_, check_.legacy);
+  ASSERT_TRUE(Run(ChildRun{}).exited);
+  check_.reference = ReadTree(run_);
+  const std::vector<std::string> leftAside = {"jarvui.cfg", "userpresets/" + PresetName(9),
+                                              "userpresets/" + PresetName(2)};
+  Tree interrupted = check_.legacy;
+  for (const std::string& path : leftAside) {
+    interrupted.erase(path);
+    const std::string document = DocumentName(path.c_str());
+    interrupted[document] = check_.reference.at(document);
+  }
+  const auto writeInterrupted = [&] {
+    WriteTree(run_, interrupted);
+    for (const std::string& path : leftAside) {
+      fs::create_directories((run_ / AsideName(path)).parent_path());
+      WriteFile(run_ / AsideName(path), check_.legacy.at(path));
+    }
+  };
+
+  writeInterrupted();
+  ChildRun counting;
+  counting.traced = true;
+  counting.keepCalls = true;
+  const ChildResult counted = Run(counting);
+  ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
+  Findings findings;
+  CheckFinished(ReadTree(run_), "the tidying run", "none", &findings);
+
+  int bothKept = 0, temporaryKept = 0;
+  for (uint64_t killAt = 1; killAt <= counted.calls.size(); ++killAt) {
+    writeInterrupted();
+    ChildRun killing;
+    killing.traced = true;
+    killing.killAt = killAt;
+    const ChildResult killed = Run(killing);
+    const std::string point =
+        killed.killed ? killed.killedAt.Describe() : "#" + std::to_string(killAt);
+    if (killed.killed) CheckAfterKill(ReadTree(run_), point, &findings, &bothKept, &temporaryKept);
+    Rerun(point, &findings);
+    CheckFinished(ReadTree(run_), "the rerun", point, &findings);
+  }
+  findings.Report(counted.calls.size());
 }
 
 }  // namespace

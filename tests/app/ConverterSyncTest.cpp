@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "support/ChildProcess.h"
 #include "support/ClientConfigLegacy.h"
 #include "support/PlaylistWindowLegacy.h"
@@ -59,7 +60,8 @@ TEST(ConverterSyncTest, DocumentsAreSyncedBeforeTheFirstDeleteInAFolderThatCanno
       const bool renames = call.name.rfind("rename", 0) == 0;
       // A legacy file's delete begins with the first call that takes its
       // name away: its move aside (or its removal).
-      if ((renames || call.name.rfind("unlink", 0) == 0) && EndsWith(call.path, ".cfg")) {
+      if ((renames || call.name.rfind("unlink", 0) == 0) && EndsWith(call.path, ".cfg") &&
+          call.path.rfind(platform::kAsideFolder, 0) != 0) {
         ++deletes;
         EXPECT_TRUE(syncedSinceRename) << "deleted unsynced: " << call.Describe();
       } else if (renames) {

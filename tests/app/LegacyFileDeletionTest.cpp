@@ -281,23 +281,25 @@ TEST_F(LegacyFileDeletionTest, TwoNamesOfOneFileAreBothConvertedInOneRun) {
 }
 
 // A run interrupted between the move aside of a legacy file and its delete
-// leaves the file under its aside name. The next run moves it back and
-// converts it; a dry run changes nothing, so it leaves it aside. When a
-// newer file has taken the name meanwhile, the file aside stays as it is,
-// never deleted, and the newer file is converted; on POSIX it stays too,
-// as its own move aside finds that name taken: which of the two is the
-// newer save only a person can tell.
+// leaves the file in the scratch folder under its own name. The next run
+// moves it back and converts it; a dry run changes nothing, so it leaves it
+// aside. When a newer file has taken the name meanwhile, the file aside
+// stays as it is, never deleted, and the newer file is converted; on POSIX
+// it stays too, as its own move aside finds the aside name taken: which of
+// the two is the newer save only a person can tell.
 TEST_F(LegacyFileDeletionTest, AFileLeftAsideIsMovedBackAndConverted) {
-  const std::string aside = platform::kAsideSuffix;
-  fs::create_directory("userpresets");
-  WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
-  WriteFile("userpresets/a.cfg" + aside, PresetLegacy("aside"));
+  const std::string aside = platform::kAsideFolder;
+  fs::create_directories("userpresets/" + aside);
+  fs::create_directory(aside);
+  WriteFile(aside + "/jarvui.cfg", ClientLegacy("aside"));
+  WriteFile("userpresets/" + aside + "/a.cfg", PresetLegacy("aside"));
   {
     platform::DryRunPlatform dryRun(platform::NativePlatform());
     RunPass();
   }
-  EXPECT_EQ(ListFolder("."), (Names{"jarvui.cfg" + aside, "userpresets"}));
-  EXPECT_EQ(ListFolder("userpresets"), Names{"a.cfg" + aside});
+  EXPECT_EQ(ListFolder("."), (Names{aside, "userpresets"}));
+  EXPECT_EQ(ListFolder(aside), Names{"jarvui.cfg"});
+  EXPECT_EQ(ListFolder("userpresets/" + aside), Names{"a.cfg"});
 
   RunPass();
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
@@ -305,22 +307,24 @@ TEST_F(LegacyFileDeletionTest, AFileLeftAsideIsMovedBackAndConverted) {
   EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
   EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("aside"));
 
-  WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
+  fs::create_directories("userpresets/" + aside);
+  fs::create_directory(aside);
+  WriteFile(aside + "/jarvui.cfg", ClientLegacy("aside"));
   WriteFile("jarvui.cfg", ClientLegacy("newer"));
-  WriteFile("userpresets/a.cfg" + aside, PresetLegacy("aside"));
+  WriteFile("userpresets/" + aside + "/a.cfg", PresetLegacy("aside"));
   WriteFile("userpresets/a.cfg", PresetLegacy("newer"));
   RunPass();
-  Names client = {"jarvui.cfg" + aside, "jarvui.xcf", "userpresets"};
-  Names presets = {"a.cfg" + aside, "a.xcf"};
+  Names client = {aside, "jarvui.xcf", "userpresets"};
+  Names presets = {aside, "a.xcf"};
 #ifndef _WIN32  // Windows deletes through a handle on the file, not aside
-  client.insert(client.begin(), "jarvui.cfg");
-  presets.insert(presets.begin(), "a.cfg");
+  client.insert(client.begin() + 1, "jarvui.cfg");
+  presets.insert(presets.begin() + 1, "a.cfg");
 #endif
   EXPECT_EQ(ListFolder("."), client);
-  EXPECT_EQ(ReadFile("jarvui.cfg" + aside), ClientLegacy("aside"));
+  EXPECT_EQ(ReadFile(aside + "/jarvui.cfg"), ClientLegacy("aside"));
   EXPECT_EQ(ReadFile("jarvui.xcf"), ClientDocument("newer"));
   EXPECT_EQ(ListFolder("userpresets"), presets);
-  EXPECT_EQ(ReadFile("userpresets/a.cfg" + aside), PresetLegacy("aside"));
+  EXPECT_EQ(ReadFile("userpresets/" + aside + "/a.cfg"), PresetLegacy("aside"));
   EXPECT_EQ(ReadFile("userpresets/a.xcf"), PresetDocument("newer"));
 }
 
@@ -371,22 +375,34 @@ TEST_F(LegacyFileDeletionTest, EachPartOfTheIdentityCountsOnItsOwn) {
 // A dry run tells of files an interrupted run left aside what the real run
 // then does: each is moved back and converted, the client configuration
 // (whose conversion changes the current directory and back) and a preset
-// named ".cfg" alike. An aside name that a move back by a link left as a
-// second name of the file under its own name is dropped, and the file
-// converted.
+// named ".cfg" alike. A file left aside that is a second name of the file
+// under its own name (a move back by a link cut short, or a move that
+// Windows reported done without making it) is one file with it, also when
+// the file is read-only: the aside name is dropped, and the file converted.
 TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun) {
-  const std::string aside = platform::kAsideSuffix;
-  fs::create_directory("userpresets");
-  WriteFile("jarvui.cfg" + aside, ClientLegacy("aside"));
-  WriteFile("userpresets/.cfg" + aside, PresetLegacy("bare"));
+  const std::string aside = platform::kAsideFolder;
+  fs::create_directories("userpresets/" + aside);
+  fs::create_directory(aside);
+  WriteFile(aside + "/jarvui.cfg", ClientLegacy("aside"));
+  WriteFile("userpresets/" + aside + "/.cfg", PresetLegacy("bare"));
   const std::string presets = std::string("userpresets") + platform::kPathSeparator;
   const std::string converted =
-      "converted jarvui.cfg to jarvui.xcf\nconverted " + presets + ".cfg to " + presets + ".xcf\n";
+      "moved " + aside +
+      "/jarvui.cfg back to jarvui.cfg, where an interrupted run left it aside\n"
+      "converted jarvui.cfg to jarvui.xcf\n"
+      "moved " +
+      presets + aside + "/.cfg back to " + presets +
+      ".cfg, where an interrupted run left it aside\n"
+      "converted " +
+      presets + ".cfg to " + presets + ".xcf\n";
   StringConsole dry;
   EXPECT_EQ(RunReportedPass(kLegacyConverters, PassReport::Mode::kDryRun, "", dry), kExitDone);
   std::string said = dry.out;
-  for (size_t at; (at = said.find("would convert")) != std::string::npos;) {
-    said.replace(at, 13, "converted");
+  for (const auto& [would, did] :
+       {std::pair<std::string, std::string>{"would convert", "converted"},
+        {"would move", "moved"}}) {
+    for (size_t at; (at = said.find(would)) != std::string::npos;)
+      said.replace(at, would.size(), did);
   }
   EXPECT_EQ(said, converted);
   StringConsole real;
@@ -397,13 +413,15 @@ TEST_F(LegacyFileDeletionTest, FilesLeftAsideAreMovedBackInADryRunAsInTheRealRun
   EXPECT_EQ(ListFolder("userpresets"), Names{".xcf"});
   EXPECT_EQ(ReadFile("userpresets/.xcf"), PresetDocument("bare"));
 
-#ifndef _WIN32  // only the POSIX move back goes by a link
   WriteFile("userpresets/b.cfg", PresetLegacy("linked"));
-  fs::create_hard_link("userpresets/b.cfg", "userpresets/b.cfg" + aside);
+  fs::create_directory("userpresets/" + aside);
+  fs::create_hard_link("userpresets/b.cfg", "userpresets/" + aside + "/b.cfg");
+#ifndef _WIN32  // Windows keeps a read-only legacy file
+  fs::permissions("userpresets/b.cfg", fs::perms::owner_read);
+#endif
   RunPass();
   EXPECT_EQ(ListFolder("userpresets"), (Names{".xcf", "b.xcf"}));
   EXPECT_EQ(ReadFile("userpresets/b.xcf"), PresetDocument("linked"));
-#endif
 }
 
 // The client folder is renamed while a document is stored, and a new

@@ -7,16 +7,19 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "contract/ConverterContract.h"
 #include "platform/Platform.h"
 #include "support/FaultyPlatform.h"
 #include "support/FileTree.h"
@@ -121,9 +124,9 @@ void ExpectDryRunToForetellTheRealRun(const std::string& client, const std::stri
     for (size_t at = 0; at < lines.size();) {
       const size_t end = lines.find('\n', at) + 1;
       const std::string line = lines.substr(at, end - at);
-      const bool keep = line.compare(0, 5, "keep ") == 0;
-      expected += (dry ? (keep ? "would keep" : "would convert") : (keep ? "kept" : "converted")) +
-                  line.substr(keep ? 4 : 7);
+      const std::string verb = line.substr(0, line.find(' '));
+      const std::string done = verb == "keep" ? "kept" : verb == "move" ? "moved" : "converted";
+      expected += (dry ? "would " + verb : done) + line.substr(verb.size());
       at = end;
     }
     StringConsole console;
@@ -320,27 +323,31 @@ TEST(PosixSupportCommandsTest, DryRunForetellsImmutableAndAppendOnlyFilesAndFold
 // client configuration, which the real run deleted by then: the dry run
 // does not list it either, under whatever path it enters the folder.
 TEST(PosixSupportCommandsTest, DryRunForetellsAPresetFolderThatIsTheClientFolder) {
-  const std::string aside = platform::kAsideSuffix;
   struct Case {
     const char* link;
-    std::string clientConfig;  // the name jarvui.cfg's bytes have
+    std::string clientConfig;  // the path jarvui.cfg's bytes have
+    std::string movedBack;     // the line of its move back, if any
   };
   const Case cases[] = {
-      {".", "jarvui.cfg"},
-      {"../client", "jarvui.cfg"},
-      {"./.", "jarvui.cfg"},
-      {".", "jarvui.cfg" + aside},  // left aside, moved back, then deleted
+      {".", "jarvui.cfg", ""},
+      {"../client", "jarvui.cfg", ""},
+      {"./.", "jarvui.cfg", ""},
+      // left aside, moved back, then deleted
+      {".", ".cfg2xcf-aside/jarvui.cfg",
+       "move .cfg2xcf-aside/jarvui.cfg back to jarvui.cfg, where an interrupted run left it "
+       "aside\n"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.link) + " " + test.clientConfig);
     TempFolder folder;
-    fs::create_directory("client");
+    fs::create_directories(fs::path("client") / fs::path(test.clientConfig).parent_path());
     WriteFile(fs::path("client") / test.clientConfig, StandInConverter::Legacy("main"));
     WriteFile("client/a.cfg", StandInConverter::Legacy("a"));
     fs::create_directory_symlink(test.link, "client/userpresets");
     ExpectDryRunToForetellTheRealRun("client",
-                                     "convert jarvui.cfg to jarvui.xcf\n"
-                                     "convert userpresets/a.cfg to userpresets/a.xcf\n",
+                                     test.movedBack +
+                                         "convert jarvui.cfg to jarvui.xcf\n"
+                                         "convert userpresets/a.cfg to userpresets/a.xcf\n",
                                      kExitDone);
     EXPECT_EQ(ListFolder("client"),
               (std::vector<std::string>{"a.xcf", "jarvui.xcf", "userpresets"}));
@@ -423,54 +430,104 @@ TEST(PosixSupportCommandsTest, PathsGivenShowTheirControlBytesEscaped) {
   }
 }
 
-// Files an interrupted run left aside: a dry run tells what the real run
-// then does, line for line and in its exit status. Alone, each is moved
-// back and converted. Beside a newer file of its name, it stays and gets a
-// line of its own, and the newer file, converted, stays too, as its own move
-// aside finds that name taken. A file moved back in one folder is no file of
-// that name in another. A name too long to be moved aside stays.
-TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
-  const std::string aside = platform::kAsideSuffix;
-  const std::string tooLong = std::string(255 - 4, 'n') + ".cfg";
+// What an interrupted run left, as the real run deals with it and as its
+// dry run tells it beforehand, line for line and in the exit status. Alone,
+// a file left aside is moved back and converted, whatever its name's length
+// (up to 255 bytes, the longest a name may have); beside a newer file of
+// its name, it stays and gets a line of its own, and the newer file,
+// converted, stays too, with a line that names the older file in its way
+// and keeps the newer. A file left aside that is a second name of the file
+// under its own name is one file with it. A temporary is deleted once it
+// shows as the converter's; a user's own files of such names are left
+// alone.
+TEST(PosixSupportCommandsTest, WhatAnInterruptedRunLeftIsReportedAsTheRealRunMeetsIt) {
+  const auto legacy = [](const std::string& text) { return StandInConverter::Legacy(text); };
+  const auto presetOfLength = [](size_t bytes) {
+    return std::string(bytes - 4, static_cast<char>('a' + bytes % 26)) + ".cfg";
+  };
+  std::vector<std::pair<std::string, std::string>> longNames;
+  std::string longLines;
+  for (const size_t bytes : {200, 241, 242, 250, 255}) {
+    const std::string name = presetOfLength(bytes);
+    longNames.push_back({"userpresets/" + name, legacy(name.substr(0, 8))});
+  }
+  std::sort(longNames.begin(), longNames.end());
+  for (const auto& [path, content] : longNames) {
+    longLines += "%c " + path + " to " + path.substr(0, path.size() - 4) + ".xcf\n";
+  }
   struct Case {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> files;  // path, bytes
+    std::vector<std::pair<std::string, std::string>> links;  // a second name, the file
     int status;
-    std::string lines;  // each "%s " stands for "converted " or "kept "
+    // "%c ", "%k ", "%m " and "%d " stand for "converted ", "kept ", "moved "
+    // and "deleted ", with "would" in the dry run
+    std::string lines;
   };
   const Case cases[] = {
       {"alone",
-       {{"jarvui.cfg" + aside, "main"}, {"userpresets/a.cfg" + aside, "a"}},
+       {{".cfg2xcf-aside/jarvui.cfg", legacy("main")},
+        {"userpresets/.cfg2xcf-aside/a.cfg", legacy("a")}},
+       {},
        kExitDone,
-       "%c jarvui.cfg to jarvui.xcf\n%c userpresets/a.cfg to userpresets/a.xcf\n"},
+       "%m .cfg2xcf-aside/jarvui.cfg back to jarvui.cfg, where an interrupted run left it aside\n"
+       "%c jarvui.cfg to jarvui.xcf\n"
+       "%m userpresets/.cfg2xcf-aside/a.cfg back to userpresets/a.cfg, where an interrupted run "
+       "left it aside\n"
+       "%c userpresets/a.cfg to userpresets/a.xcf\n"},
       {"beside a newer file",
-       {{"jarvui.cfg" + aside, "main"}, {"jarvui.cfg", "newer"}},
+       {{".cfg2xcf-aside/jarvui.cfg", legacy("main")}, {"jarvui.cfg", legacy("newer")}},
+       {},
        kExitFilesKept,
-       "%k jarvui.cfg.cfg2xcf-aside: left aside by an interrupted run; it could not be moved "
+       "%k .cfg2xcf-aside/jarvui.cfg: left aside by an interrupted run; it could not be moved "
        "back to jarvui.cfg, which a newer save may hold\n"
-       "%k jarvui.cfg: could not be deleted: File exists; jarvui.xcf holds what was read\n"},
+       "%k jarvui.cfg: could not be deleted, as .cfg2xcf-aside/jarvui.cfg is in the way: an older "
+       "copy an interrupted run left aside; jarvui.xcf holds what was read from this newer file, "
+       "which stays: move the older .cfg2xcf-aside/jarvui.cfg away or delete it, then run again\n"},
       {"in the client folder, beside a preset of its name, which is no file left aside",
-       {{"x.cfg" + aside, "x"}, {"userpresets/x.cfg", "y"}},
+       {{".cfg2xcf-aside/x.cfg", legacy("x")}, {"userpresets/x.cfg", legacy("y")}},
+       {},
        kExitDone,
+       "%m .cfg2xcf-aside/x.cfg back to x.cfg, where an interrupted run left it aside\n"
        "%c userpresets/x.cfg to userpresets/x.xcf\n"},
-      {"a name too long to be moved aside",
-       {{"userpresets/" + tooLong, "long"}},
-       kExitFilesKept,
-       "%k userpresets/" + tooLong + ": could not be deleted: File name too long; userpresets/" +
-           tooLong.substr(0, tooLong.size() - 4) + ".xcf holds what was read\n"},
+      {"names of 200 to 255 bytes", longNames, {}, kExitDone, longLines},
+      {"a second name of the file",
+       {{"userpresets/b.cfg", legacy("b")}},
+       {{"userpresets/.cfg2xcf-aside/b.cfg", "userpresets/b.cfg"}},
+       kExitDone,
+       "%m userpresets/.cfg2xcf-aside/b.cfg back to userpresets/b.cfg, where an interrupted run "
+       "left it aside\n"
+       "%c userpresets/b.cfg to userpresets/b.xcf\n"},
+      {"temporaries",
+       {{"userpresets/.cfg2xcf-1.tmp", std::string(kDocumentHead).substr(0, 9)},
+        {"userpresets/.cfg2xcf-2.tmp", StandInConverter::Converted("whole")},
+        {"userpresets/.cfg2xcf-3.tmp", "a user's own notes"},
+        {"userpresets/a.cfg", legacy("a")}},
+       {},
+       kExitDone,
+       "%d userpresets/.cfg2xcf-1.tmp, a temporary an interrupted run left\n"
+       "%d userpresets/.cfg2xcf-2.tmp, a temporary an interrupted run left\n"
+       "%c userpresets/a.cfg to userpresets/a.xcf\n"},
   };
   for (const Case& test : cases) {
     TempFolder folder;
     fs::create_directory("userpresets");
-    for (const auto& [path, content] : test.files)
-      WriteFile(path, StandInConverter::Legacy(content));
+    for (const auto& [path, content] : test.files) {
+      fs::create_directories(fs::path(path).parent_path().empty() ? fs::path(".")
+                                                                  : fs::path(path).parent_path());
+      WriteFile(path, content);
+    }
+    for (const auto& [name, file] : test.links) {
+      fs::create_directories(fs::path(name).parent_path());
+      fs::create_hard_link(file, name);
+    }
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
       const bool dry = mode == PassReport::Mode::kDryRun;
       std::string expected = test.lines;
-      for (const auto& [mark, word] : {std::pair{"%c", "convert"}, std::pair{"%k", "keep"}}) {
-        const std::string said = dry                           ? std::string("would ") + word
-                                 : std::string(word) == "keep" ? "kept"
-                                                               : "converted";
+      for (const auto& [mark, word, done] :
+           {std::tuple{"%c", "convert", "converted"}, std::tuple{"%k", "keep", "kept"},
+            std::tuple{"%m", "move", "moved"}, std::tuple{"%d", "delete", "deleted"}}) {
+        const std::string said = dry ? std::string("would ") + word : std::string(done);
         for (size_t at; (at = expected.find(mark)) != std::string::npos;) {
           expected.replace(at, 2, said);
         }
@@ -480,7 +537,71 @@ TEST(PosixSupportCommandsTest, FilesLeftAsideAreReportedAsTheRealRunMeetsThem) {
           << test.what << (dry ? ", dry run" : "");
       EXPECT_EQ(console.out, expected) << test.what << (dry ? ", dry run" : "");
     }
+    if (test.status == kExitDone) {
+      EXPECT_FALSE(fs::exists(platform::kAsideFolder)) << test.what;
+      EXPECT_FALSE(fs::exists(fs::path("userpresets") / platform::kAsideFolder)) << test.what;
+    }
   }
+}
+
+// The tidy-up touches only what can be nothing but the converter's own
+// residue: a scratch folder that is a link, or one another user owns, and
+// the files in it, stay as they are, and so do links and folders in the
+// converter's own scratch folder and files there that do not begin with a
+// legacy signature; so do a temporary's name that is a link and one that
+// is a folder. The files of a user's own stay, and the presets beside them
+// are converted.
+TEST(PosixSupportCommandsTest, TheTidyUpLeavesAUsersOwnFilesAlone) {
+  TempFolder folder;
+  fs::create_directories("userpresets/.cfg2xcf-aside");
+  fs::create_directories("elsewhere");
+  const std::string legacy = StandInConverter::Legacy("old");
+  WriteFile("elsewhere/old.cfg", legacy);
+  WriteFile("userpresets/.cfg2xcf-aside/notes.cfg", "a user's own notes");
+  fs::create_symlink("../../elsewhere/old.cfg", "userpresets/.cfg2xcf-aside/linked.cfg");
+  fs::create_directories("userpresets/.cfg2xcf-aside/folder.cfg");
+  fs::create_symlink("elsewhere", ".cfg2xcf-aside");
+  WriteFile("elsewhere/jarvui.cfg", legacy);
+  fs::create_symlink("../elsewhere/old.cfg", "userpresets/.cfg2xcf-4.tmp");
+  fs::create_directories("userpresets/.cfg2xcf-5.tmp");
+  WriteFile("userpresets/a.cfg", legacy);
+  const Tree before = ReadTree(".");
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    StringConsole console;
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitDone);
+    EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would convert" : "converted") +
+                               std::string(" userpresets/a.cfg to userpresets/a.xcf\n"));
+  }
+  Tree after = ReadTree(".");
+  after.erase("userpresets/a.xcf");
+  Tree expected = before;
+  expected.erase("userpresets/a.cfg");
+  EXPECT_TRUE(after == expected);
+  EXPECT_TRUE(fs::is_symlink("userpresets/.cfg2xcf-4.tmp"));
+  EXPECT_TRUE(fs::is_symlink("userpresets/.cfg2xcf-aside/linked.cfg"));
+  EXPECT_TRUE(fs::is_symlink(".cfg2xcf-aside"));
+
+  // A scratch folder of another user is not the converter's: its file stays
+  // aside, and the preset of its name, which the delete would need it for,
+  // stays.
+  if (geteuid() != 0) return;  // only the superuser gives a folder to another user
+  fs::remove_all("userpresets");
+  fs::create_directories("userpresets/.cfg2xcf-aside");
+  WriteFile("userpresets/.cfg2xcf-aside/b.cfg", legacy);
+  WriteFile("userpresets/c.cfg", legacy);
+  ASSERT_EQ(chown("userpresets/.cfg2xcf-aside", geteuid() + 1, getegid()), 0);
+  for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
+    StringConsole console;
+    EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
+    EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
+                               std::string(" userpresets/c.cfg: could not be deleted, as the "
+                                           "scratch folder userpresets/.cfg2xcf-aside could not "
+                                           "be made or is not the converter's own: File exists; "
+                                           "userpresets/c.xcf holds what was read\n"));
+  }
+  EXPECT_EQ(ListFolder("userpresets"),
+            (std::vector<std::string>{".cfg2xcf-aside", "c.cfg", "c.xcf"}));
+  EXPECT_EQ(ListFolder("userpresets/.cfg2xcf-aside"), std::vector<std::string>{"b.cfg"});
 }
 
 // The presets of a folder the pass cannot enter stay, and the report says
@@ -512,20 +633,21 @@ TEST(PosixSupportCommandsTest, APresetFolderThatCannotBeEnteredKeepsItsPresets) 
 TEST(PosixSupportCommandsTest, AFileLeftAsideThatCannotBeMovedBackSaysWhy) {
   TempFolder folder;
   fs::create_directory("userpresets");
-  WriteFile("userpresets/a.cfg.cfg2xcf-aside", StandInConverter::Legacy("a"));
+  fs::create_directory("userpresets/.cfg2xcf-aside");
+  WriteFile("userpresets/.cfg2xcf-aside/a.cfg", StandInConverter::Legacy("a"));
   fs::permissions("userpresets", fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_TRUE(RunUnprivileged(folder.path(), [] {
     for (const auto mode : {PassReport::Mode::kDryRun, PassReport::Mode::kReal}) {
       StringConsole console;
       EXPECT_EQ(RunReportedPass(kStandInConverters, mode, "", console), kExitFilesKept);
       EXPECT_EQ(console.out, (mode == PassReport::Mode::kDryRun ? "would keep" : "kept") +
-                                 std::string(" userpresets/a.cfg.cfg2xcf-aside: left aside by an "
+                                 std::string(" userpresets/.cfg2xcf-aside/a.cfg: left aside by an "
                                              "interrupted run; it could not be moved back to "
                                              "userpresets/a.cfg: Permission denied\n"));
     }
   }));
   fs::permissions("userpresets", fs::perms::owner_all);
-  EXPECT_EQ(ListFolder("userpresets"), std::vector<std::string>{"a.cfg.cfg2xcf-aside"});
+  EXPECT_EQ(ListFolder("userpresets/.cfg2xcf-aside"), std::vector<std::string>{"a.cfg"});
 }
 
 // A preset that is a link to a legacy file the pass deletes before it gets

@@ -5,6 +5,7 @@
 
 #include "app/DocumentPrint.h"
 #include "app/SupportCommands.h"
+#include "contract/ConverterContract.h"
 #include "contract/LegacyFileNames.h"
 #include "platform/CurrentDirGuard.h"
 #include "platform/Platform.h"
@@ -127,8 +128,9 @@ TEST_F(SupportCommandsTest, FailuresGiveTheirReasons) {
 TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
   fs::create_directory("userpresets");
   WriteFile("jarvui.cfg", Legacy("main"));
-  WriteFile(".cfg2xcf-17.tmp", "left by a killed run");
-  WriteFile("userpresets/.cfg2xcf-18.tmp", "left by a killed run");
+  const std::string cutShort = std::string(kDocumentHead).substr(0, 20);  // by a killed run
+  WriteFile(".cfg2xcf-17.tmp", cutShort);
+  WriteFile("userpresets/.cfg2xcf-18.tmp", cutShort);
   WriteFile("userpresets/a.cfg", Legacy("a"));
   WriteFile("userpresets/a.xcf", "older");
   WriteFile("userpresets/b.cfg", "STANDIN2");
@@ -144,8 +146,10 @@ TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
   }
   EXPECT_EQ(ReadFileTree("."), before);
   const std::string dryLines =
+      "would delete .cfg2xcf-17.tmp, a temporary an interrupted run left\n"
       "would convert jarvui.cfg to jarvui.xcf\n"
-      "would keep " +
+      "would delete " +
+      Preset(".cfg2xcf-18.tmp") + ", a temporary an interrupted run left\n" + "would keep " +
       Preset("B.cfg.cfg") + ": its .xcf name collides with that of " + Preset("b.xcf.cfg") + "\n" +
       "would keep " + Preset("b.xcf.cfg") + ": its .xcf name collides with that of " +
       Preset("B.cfg.cfg") + "\n" +
@@ -160,8 +164,9 @@ TEST_F(SupportCommandsTest, DryRunChangesNothingAndAgreesWithTheRealRun) {
   for (size_t start = 0, end; start < dry.out.size(); start = end + 1) {
     end = dry.out.find('\n', start);
     const std::string line = dry.out.substr(start, end - start);
-    realLines += (line.rfind("would convert ", 0) == 0 ? "converted " + line.substr(14)
-                                                       : "kept " + line.substr(11)) +
+    realLines += (line.rfind("would convert ", 0) == 0  ? "converted " + line.substr(14)
+                  : line.rfind("would delete ", 0) == 0 ? "deleted " + line.substr(13)
+                                                        : "kept " + line.substr(11)) +
                  "\n";
   }
   EXPECT_EQ(real.out, realLines);

@@ -34,3 +34,26 @@ for document in narrow slim; do
   cmp -s "$work/reference/userpresets/narrow.xcf" "$work/linked/userpresets/$document.xcf" ||
     fail "$document.xcf differs from the conversion of narrow.cfg"
 done
+
+# Presets whose names reach the longest a name may be (255 bytes) convert,
+# and their legacy files go, as any other's: no scratch name outgrows its
+# file system. A second run then finds nothing to convert and leaves a
+# document the client has saved since as it is.
+mkdir -p "$work/long/userpresets"
+long_names=()
+for bytes in 200 241 242 250 255; do
+  name=$(printf '%*s' $((bytes - 4)) '' | tr ' ' "$((bytes % 10))").cfg
+  cp "$sample/userpresets/narrow.cfg" "$work/long/userpresets/$name"
+  long_names+=("${name%.cfg}")
+done
+run_silently "$work/long"
+for stem in "${long_names[@]}"; do
+  [ ! -e "$work/long/userpresets/$stem.cfg" ] || fail "a preset of ${#stem} + 4 bytes stayed"
+  [ -s "$work/long/userpresets/$stem.xcf" ] || fail "no document for ${#stem} + 4 bytes"
+done
+[ "$(ls -A "$work/long/userpresets" | wc -l)" -eq 5 ] || fail "long names: $(ls -A "$work/long/userpresets")"
+edited="$work/long/userpresets/${long_names[4]}.xcf"
+printf 'saved by the client\r\n' >>"$edited"
+cp "$edited" "$work/edited"
+run_silently "$work/long"
+cmp -s "$edited" "$work/edited" || fail "a second run replaced a document saved since"

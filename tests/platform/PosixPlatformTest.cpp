@@ -366,27 +366,63 @@ TEST_F(PosixPlatformTest, ADeletedLinkLeavesNoWatchOnItsFile) {
   WriteFile("file.cfg", "bytes");
   fs::create_symlink("file.cfg", "link.cfg");
   const int before = InotifyWatches();
+  ASSERT_TRUE(native.MakeAsideFolder());
   ASSERT_TRUE(native.DeleteFileIfUnchanged("link.cfg", NativeFileIdentity("link.cfg")));
+  ASSERT_TRUE(native.RemoveAsideFolder());
   EXPECT_EQ(InotifyWatches(), before);
   EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
 }
 
-// The delete moves the name aside and deletes it there: a link to the file
-// read goes as the file's name would, and the file it leads to stays; a
-// name that leaves no room for its aside name is kept, which is safe. No
-// aside name is left either way.
+// The delete moves the name aside into the scratch folder and deletes it
+// there: a link to the file read goes as the file's name would, also a
+// relative one, which leads elsewhere from the scratch folder, and the file
+// it leads to stays; a name of any length a name may have goes, as its
+// aside path takes no longer a name. No aside name is left, and the
+// scratch folder goes with the last delete.
 TEST_F(PosixPlatformTest, DeleteGoesThroughTheAsideName) {
   platform::Platform& native = platform::NativePlatform();
   WriteFile("file.cfg", "bytes");
   fs::create_symlink("file.cfg", "link.cfg");
+  ASSERT_TRUE(native.MakeAsideFolder());
   EXPECT_TRUE(native.DeleteFileIfUnchanged("link.cfg", NativeFileIdentity("link.cfg")));
-  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
+  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{platform::kAsideFolder, "file.cfg"}));
+  EXPECT_EQ(ListFolder(platform::kAsideFolder), std::vector<std::string>{});
 
-  // 255 bytes, the longest name: its aside name cannot be.
-  const std::string longest = std::string(251, 'n') + ".cfg";
-  WriteFile(longest, "bytes");
-  EXPECT_FALSE(native.DeleteFileIfUnchanged(longest.c_str(), NativeFileIdentity(longest)));
-  EXPECT_EQ(ListFolder("."), (std::vector<std::string>{"file.cfg", longest}));
+  for (const size_t bytes : {241, 242, 255}) {
+    const std::string name = std::string(bytes - 4, 'n') + ".cfg";
+    WriteFile(name, "bytes");
+    EXPECT_TRUE(native.DeleteFileIfUnchanged(name.c_str(), NativeFileIdentity(name))) << bytes;
+  }
+  EXPECT_TRUE(native.RemoveAsideFolder());
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{"file.cfg"});
+}
+
+// Two runs in one folder share its scratch folder: the one that ends
+// first removes it once empty, and the other, still deleting, makes it
+// anew for its next delete rather than keeping the file. A scratch folder
+// of another user, or a link, is no run's: the delete keeps the file.
+TEST_F(PosixPlatformTest, RunsInOneFolderShareItsScratchFolder) {
+  platform::Platform& native = platform::NativePlatform();
+  WriteFile("first.cfg", "bytes");
+  WriteFile("second.cfg", "bytes");
+  ASSERT_TRUE(native.MakeAsideFolder());
+  ASSERT_TRUE(native.MakeAsideFolder());  // the second run's
+  EXPECT_TRUE(native.DeleteFileIfUnchanged("first.cfg", NativeFileIdentity("first.cfg")));
+  EXPECT_TRUE(native.RemoveAsideFolder());  // the first run ends
+  EXPECT_TRUE(native.DeleteFileIfUnchanged("second.cfg", NativeFileIdentity("second.cfg")));
+  EXPECT_TRUE(native.RemoveAsideFolder());
+  EXPECT_EQ(ListFolder("."), std::vector<std::string>{});
+
+  fs::create_directory("elsewhere");
+  fs::create_symlink("elsewhere", platform::kAsideFolder);
+  EXPECT_FALSE(native.MakeAsideFolder());
+  fs::remove(platform::kAsideFolder);
+  fs::create_directory(platform::kAsideFolder);
+  if (geteuid() != 0) return;  // only the superuser gives a folder to another user
+  ASSERT_EQ(chown(platform::kAsideFolder, geteuid() + 1, getegid()), 0);
+  EXPECT_FALSE(native.MakeAsideFolder());
+  std::vector<std::string> names;
+  EXPECT_FALSE(native.ListAsideFolder(&names));
 }
 
 TEST_F(PosixPlatformTest, SymbolicLinkIsReplacedNotFollowed) {

@@ -22,12 +22,13 @@ bool IsTemporary(const std::string& path) {
   return platform::IsTemporaryName(fs::path(path).filename().string());
 }
 
-std::string AsideName(const std::string& path) { return path + platform::kAsideSuffix; }
+std::string AsideName(const std::string& path) {
+  const fs::path whole(path);
+  return (whole.parent_path() / platform::kAsideFolder / whole.filename()).generic_string();
+}
 
 bool IsAside(const std::string& path) {
-  const std::string suffix = platform::kAsideSuffix;
-  return path.size() > suffix.size() &&
-         path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return fs::path(path).parent_path().filename() == platform::kAsideFolder;
 }
 
 WorkFolder::WorkFolder() {

@@ -98,6 +98,18 @@ bool FaultyPlatform::DeleteFileIfUnchanged(const char* name,
   return deleted;
 }
 
+bool FaultyPlatform::MakeAsideFolder() {
+  return !Fails("makeasidefolder") && target().MakeAsideFolder();
+}
+
+bool FaultyPlatform::RemoveAsideFolder() {
+  return !Fails("removeasidefolder") && target().RemoveAsideFolder();
+}
+
+bool FaultyPlatform::ListAsideFolder(std::vector<std::string>* names) {
+  return !Fails("listasidefolder") && target().ListAsideFolder(names);
+}
+
 FileHandle FaultyPlatform::OpenForReading(const char* name, platform::FileIdentity* identity,
                                           platform::OpenFailure* failure) {
   if (Fails("open") || Failing(fault_ == Fault::kOpenNth && ++opens_ == nth_)) {

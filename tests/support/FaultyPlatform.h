@@ -36,6 +36,8 @@ constexpr int kTooManyOpenFiles = EMFILE;
 //   GetCurrentDir: false, an empty buffer;   SetCurrentDir, ReturnToDir: false;
 //   OpenCurrentDir: a closed handle;   OpenForReading: a closed handle, unreadable;
 //   ListCurrentDir: false with the first half of the names;
+//   ListAsideFolder: false, nothing listed;
+//   MakeAsideFolder, RemoveAsideFolder: false, nothing made or removed;
 //   DeleteFile, DeleteFileIfUnchanged, Rename, RenameNoReplace: false,
 //   nothing changed;
 //   Read, Write: kFailed, nothing moved;   InspectTarget: kOther (lstat failed);
@@ -116,6 +118,9 @@ class FaultyPlatform : public platform::ForwardingPlatform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override;
+  bool MakeAsideFolder() override;
+  bool RemoveAsideFolder() override;
+  bool ListAsideFolder(std::vector<std::string>* names) override;
   platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
                                       platform::OpenFailure* failure) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,

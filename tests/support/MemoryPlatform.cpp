@@ -245,6 +245,11 @@ bool MemoryPlatform::ListCurrentDir(std::vector<std::string>* names) {
   return true;
 }
 
+bool MemoryPlatform::ListAsideFolder(std::vector<std::string>*) {
+  platform::RecordError(0);
+  return false;
+}
+
 bool MemoryPlatform::DeleteFile(const char* name) {
   const Operation operation(this, std::string("delete ") + name);
   std::shared_ptr<Folder> folder;

@@ -81,6 +81,11 @@ class MemoryPlatform : public platform::Platform {
   bool ListCurrentDir(std::vector<std::string>* names) override;
   bool DeleteFile(const char* name) override;
   bool DeleteFileIfUnchanged(const char* name, const platform::FileIdentity& identity) override;
+  // The memory platform deletes without a move aside: it has no scratch
+  // folder, and these log no operation.
+  bool MakeAsideFolder() override { return true; }
+  bool RemoveAsideFolder() override { return true; }
+  bool ListAsideFolder(std::vector<std::string>* names) override;
   platform::FileHandle OpenForReading(const char* name, platform::FileIdentity* identity,
                                       platform::OpenFailure* failure) override;
   platform::IoStatus Read(platform::FileHandle file, void* buffer, size_t size,

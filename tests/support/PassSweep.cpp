@@ -91,7 +91,13 @@ FileTree LargeClientFolder() {
 
 std::vector<std::string> ExpectNoFileLost(const FileTree& before, const FileTree& converted,
                                           const FileTree& after) {
-  EXPECT_EQ(after.folders, before.folders);
+  // A scratch folder stays where its removal failed, empty or holding a
+  // file left aside, for the next run to tidy.
+  std::set<std::string> folders;
+  for (const std::string& folder : after.folders) {
+    if (NameOf(folder) != platform::kAsideFolder) folders.insert(folder);
+  }
+  EXPECT_EQ(folders, before.folders);
   std::set<std::string> known;
   for (const FileTree* tree : {&before, &converted}) {
     for (const auto& file : tree->files) known.insert(file.first);

@@ -18,7 +18,8 @@ FileTree LargeClientFolder();
 
 // Checks `after`, the state a pass over `before` left behind, against
 // `converted`, the state a pass without faults left: the folders are those
-// of `before`; every file of either state is in `after` as in one of them
+// of `before`, and scratch folders (platform::kAsideFolder) whose removal
+// failed; every file of either state is in `after` as in one of them
 // (a legacy file unchanged or gone, a document as before or exactly as
 // converted, never in part); the document of a legacy file that is gone
 // (a ".cfg" file of `before` missing from `converted`; its document has

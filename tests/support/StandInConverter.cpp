@@ -6,16 +6,12 @@
 #include "util/LegacyStream.h"
 #include "xml/XmlWriter.h"
 
-namespace {
-
-constexpr char kSignature[] = "STANDIN1";
-
-}  // namespace
+namespace {}  // namespace
 
 bool StandInConverter::LoadLegacy(const char* name, LegacyRead* read) {
   try {
     LegacyStream in(name);
-    if (!in.MatchSignature(kSignature)) return in.Conclude(read);
+    if (!in.MatchSignature(StandInConverter::kSignature)) return in.Conclude(read);
     in.ReadString(&text_, kLegacyStringLimit);
     return in.Conclude(read);
   } catch (...) {
@@ -41,7 +37,7 @@ bool StandInConverter::SaveXml(const char* name, platform::StoreGroup* group,
 }
 
 std::string StandInConverter::Legacy(const std::string& text) {
-  return LegacyBytes().Raw(kSignature).Text(text).bytes();
+  return LegacyBytes().Raw(StandInConverter::kSignature).Text(text).bytes();
 }
 
 std::string StandInConverter::Converted(const std::string& text) {

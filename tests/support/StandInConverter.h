@@ -14,6 +14,8 @@
 // can be tested without them.
 class StandInConverter {
  public:
+  static constexpr char kSignature[] = "STANDIN1";
+
   bool LoadLegacy(const char* name, LegacyRead* read = nullptr);
   bool SaveXml(const char* name, platform::StoreGroup* group = nullptr,
                platform::StoreResult* stored = nullptr);
