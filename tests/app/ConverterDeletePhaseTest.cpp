@@ -609,8 +609,9 @@ TEST_F(ConverterDeletePhaseTest, AWriteBehindManyEarlierEventsIsSeen) {
   const auto reading = std::find_if(unlink, counted.calls.rend(),
                                     [](const SystemCall& c) { return c.name == "read"; });
   ASSERT_NE(reading, counted.calls.rend());
-  const std::string aside = "userpresets/" + unlink->path;
-  const std::string last = aside.substr(0, aside.size() - AsideName("").size());
+  const std::string last =
+      "userpresets/" + fs::path(unlink->path).filename().string();
+  const std::string aside = AsideName(last);
   ASSERT_EQ(legacy.count(last), 1u) << unlink->Describe();
 
   WriteTree(run_, legacy);
