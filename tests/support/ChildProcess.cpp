@@ -84,8 +84,7 @@ const CallKind kCallKinds[] = {
 };
 
 // The seccomp filter of a traced child: every call stops it for the tracer
-// but the exec that starts the program (made before the tracer can follow
-// seccomp stops) and memory management. Such a call neither touches a file
+// but the exec that starts the program and memory management. Such a call neither touches a file
 // nor changes what a kill leaves behind, so it gets no number of its own: a
 // kill there would leave what a kill at the next numbered call leaves.
 // Letting it pass unseen, and stopping only at the entry of the others,
@@ -169,6 +168,49 @@ int WaitFor(pid_t pid) {
   return status;
 }
 
+// Records how the child ended, by itself or by a signal.
+void Record(int status, ChildResult* result) {
+  result->exited = WIFEXITED(status);
+  result->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// The steps of the child between its fork and its exec, and what it tells the
+// parent when one fails: the step and its errno, through a pipe the exec
+// closes.
+enum StartStep {
+  kRedirect,
+  kEnterFolder,
+  kAskForTracer,
+  kStopForTracer,
+  kForbidPrivileges,
+  kFilter,
+  kExec
+};
+const char* const kStartStepNames[] = {
+    "redirect its input and output",
+    "enter its folder",
+    "ask to be traced",
+    "stop for its tracer",
+    "forbid new privileges",
+    "install its seccomp filter",
+    "exec",
+};
+struct StartFailure {
+  int step = kExec;
+  int error = 0;
+};
+
+// In the child: reports the failure of `step` (errno) and ends.
+[[noreturn]] void Abandon(int report, StartStep step) {
+  StartFailure failure;
+  failure.step = step;
+  failure.error = errno;
+  while (write(report, &failure, sizeof failure) < 0 && errno == EINTR) {
+  }
+  _exit(127);
+}
+
 // Makes the call the child is stopped at (a seccomp stop) fail with
 // `error` without running: a call number of -1 skips the call, which then
 // returns what the return value's register holds (see seccomp(2)).
@@ -186,41 +228,35 @@ void FailCall(pid_t pid, int error) {
 #endif
 }
 
-// Follows the traced child from its stop after exec to its end or the kill,
-// counting its seccomp stops from the first call that names a relative path,
-// acting at ChildRun::acts and failing the calls of ChildRun::lacked.
+// Follows the traced child from its stop before exec to its end or the kill,
+// counting its seccomp stops after its exec from the first call that names a
+// relative path, acting at ChildRun::acts and failing the calls of
+// ChildRun::lacked.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
-  if (!WIFSTOPPED(status)) {
-    // It ended before exec (the exec failed: _exit(127)).
-    result->exited = WIFEXITED(status);
-    result->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return;
-  }
+  if (!WIFSTOPPED(status)) return Record(status, result);  // it failed before asking to be traced
   if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-             reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL)) != 0) {
+             reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_TRACEEXEC |
+                                     PTRACE_O_EXITKILL)) != 0) {
     Fail("PTRACE_SETOPTIONS");
   }
-  int pendingSignal = 0;
+  bool started = false;   // the program is running: the exec succeeded
+  int pendingSignal = 0;  // the stop for the tracer is not delivered
   for (;;) {
     if (ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pendingSignal)) != 0) {
       Fail("PTRACE_CONT");
     }
     pendingSignal = 0;
     status = WaitFor(pid);
-    if (WIFEXITED(status)) {
-      result->exited = true;
-      result->exitStatus = WEXITSTATUS(status);
-      return;
-    }
-    if (WIFSIGNALED(status)) {
-      result->signal = WTERMSIG(status);
-      return;
-    }
-    if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
+    if (!WIFSTOPPED(status)) return Record(status, result);
+    const int event = status >> 16;
+    if (event == 0) {
       pendingSignal = WSTOPSIG(status);  // an ordinary signal: deliver it
       continue;
     }
+    if (event == PTRACE_EVENT_EXEC) started = true;
+    // Before its exec the child only reports why the exec failed, and ends.
+    if (event != PTRACE_EVENT_SECCOMP || !started) continue;
     __ptrace_syscall_info info;
     if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
       Fail("PTRACE_GET_SYSCALL_INFO");
@@ -280,10 +316,8 @@ std::string ChildResult::Describe() const {
 }
 
 ChildResult RunChild(const ChildRun& run) {
-  // Everything the child needs is prepared before the vfork: the child shares
-  // this process's memory until its exec and only makes system calls. vfork
-  // rather than fork spares copying this process's (sanitizer-sized) memory
-  // map for every run.
+  // Everything the child needs is prepared before the fork: until its exec
+  // the child makes only system calls.
   const std::vector<std::string> environment = ChildEnvironment(run.traced);
   std::vector<char*> envp;
   for (const std::string& variable : environment)
@@ -302,37 +336,57 @@ ChildResult RunChild(const ChildRun& run) {
   unlink(outputName.c_str());
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (input < 0) Fail("open /dev/null");
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) Fail("pipe2");
 
-  const pid_t pid = vfork();
-  if (pid < 0) Fail("vfork");
+  // A fork, not a vfork: a traced child stops for its tracer before its exec
+  // (and after a failed one), which a parent held in vfork could never see.
+  const pid_t pid = fork();
+  if (pid < 0) Fail("fork");
   if (pid == 0) {
-    if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) _exit(126);
-    if (chdir(run.folder.c_str()) != 0) _exit(126);
-    if (run.traced && (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 ||
-                       prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-                       syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)) {
-      _exit(126);
+    if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) {
+      Abandon(report[1], kRedirect);
+    }
+    if (chdir(run.folder.c_str()) != 0) Abandon(report[1], kEnterFolder);
+    if (run.traced) {
+      if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) Abandon(report[1], kAskForTracer);
+      // The tracer sets its options at this stop, before the filter turns
+      // every call into a stop for it.
+      if (raise(SIGSTOP) != 0) Abandon(report[1], kStopForTracer);
+      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) Abandon(report[1], kForbidPrivileges);
+      if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+        Abandon(report[1], kFilter);
+      }
     }
     execve(argv[0], argv, envp.data());
-    _exit(127);
+    Abandon(report[1], kExec);
   }
   close(input);
+  close(report[1]);
 
   ChildResult result;
   try {
     if (run.traced) {
       Trace(pid, run, &result);
     } else {
-      const int status = WaitFor(pid);
-      result.exited = WIFEXITED(status);
-      result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      Record(WaitFor(pid), &result);
     }
   } catch (...) {
     ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    close(report[0]);
     close(output);
     throw;
+  }
+  // The child has ended: the report is whole, or empty after an exec.
+  StartFailure failure;
+  const ssize_t reported = read(report[0], &failure, sizeof failure);
+  close(report[0]);
+  if (reported == sizeof failure) {
+    close(output);
+    errno = failure.error;
+    Fail("cannot start " + run.program + " in " + run.folder + ": it could not " +
+         kStartStepNames[failure.step]);
   }
   result.output = ReadAll(output);
   close(output);
