@@ -83,16 +83,28 @@ const CallKind kCallKinds[] = {
 #endif
 };
 
+// The exit of a child that failed before its program: a status no program
+// passes to exit_group (the kernel keeps its low byte, 127).
+constexpr uint32_t kAbandonedStatus = 0x5ab0007f;
+
 // The seccomp filter of a traced child: every call stops it for the tracer
-// but the exec that starts the program and memory management. Such a call neither touches a file
-// nor changes what a kill leaves behind, so it gets no number of its own: a
-// kill there would leave what a kill at the next numbered call leaves.
+// but the exec that starts the program and the exit of a child whose exec
+// failed (both made before the tracer can follow seccomp stops), and memory
+// management. Such a call neither touches a file nor changes what a kill
+// leaves behind, so it gets no number of its own: a kill there would leave
+// what a kill at the next numbered call leaves.
 // Letting it pass unseen, and stopping only at the entry of the others,
 // keeps the stops of a traced run few. The filter only counts, it guards
 // nothing, so it does not check the calling convention: the native one is
 // the only one the program uses.
 std::vector<sock_filter> TracingFilter() {
   std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(SYS_exit_group), 0, 3),
+      // The low half of exit_group's argument, on a little-endian machine.
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAbandonedStatus, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
   };
   for (const long unseen :
@@ -175,40 +187,26 @@ void Record(int status, ChildResult* result) {
   result->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-// The steps of the child between its fork and its exec, and what it tells the
-// parent when one fails: the step and its errno, through a pipe the exec
-// closes.
-enum StartStep {
-  kRedirect,
-  kEnterFolder,
-  kAskForTracer,
-  kStopForTracer,
-  kForbidPrivileges,
-  kFilter,
-  kExec
-};
+// The steps of the child between its vfork and its exec, and the one that
+// failed, with its errno.
+enum StartStep { kRedirect, kEnterFolder, kAskForTracer, kForbidPrivileges, kFilter, kExec };
 const char* const kStartStepNames[] = {
-    "redirect its input and output",
-    "enter its folder",
-    "ask to be traced",
-    "stop for its tracer",
-    "forbid new privileges",
-    "install its seccomp filter",
-    "exec",
+    "redirect its input and output", "enter its folder",           "ask to be traced",
+    "forbid new privileges",         "install its seccomp filter", "exec",
 };
 struct StartFailure {
-  int step = kExec;
+  int step = -1;  // -1: none failed
   int error = 0;
 };
 
-// In the child: reports the failure of `step` (errno) and ends.
-[[noreturn]] void Abandon(int report, StartStep step) {
-  StartFailure failure;
-  failure.step = step;
-  failure.error = errno;
-  while (write(report, &failure, sizeof failure) < 0 && errno == EINTR) {
-  }
-  _exit(127);
+// In the child, which shares this process's memory until its exec: records
+// that `step` failed, and why, for the parent, and ends without a call that
+// would stop it for its tracer, which waits in vfork until it ends.
+[[noreturn]] void Abandon(volatile StartFailure* failure, StartStep step) {
+  failure->error = errno;
+  failure->step = step;
+  syscall(SYS_exit_group, kAbandonedStatus);
+  _exit(127);  // not reached: the filter lets that exit pass
 }
 
 // Makes the call the child is stopped at (a seccomp stop) fail with
@@ -228,20 +226,17 @@ void FailCall(pid_t pid, int error) {
 #endif
 }
 
-// Follows the traced child from its stop before exec to its end or the kill,
-// counting its seccomp stops after its exec from the first call that names a
-// relative path, acting at ChildRun::acts and failing the calls of
-// ChildRun::lacked.
+// Follows the traced child from its stop after exec to its end or the kill,
+// counting its seccomp stops from the first call that names a relative path,
+// acting at ChildRun::acts and failing the calls of ChildRun::lacked.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
-  if (!WIFSTOPPED(status)) return Record(status, result);  // it failed before asking to be traced
+  if (!WIFSTOPPED(status)) return Record(status, result);
   if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-             reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_TRACEEXEC |
-                                     PTRACE_O_EXITKILL)) != 0) {
+             reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL)) != 0) {
     Fail("PTRACE_SETOPTIONS");
   }
-  bool started = false;   // the program is running: the exec succeeded
-  int pendingSignal = 0;  // the stop for the tracer is not delivered
+  int pendingSignal = 0;
   for (;;) {
     if (ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pendingSignal)) != 0) {
       Fail("PTRACE_CONT");
@@ -249,14 +244,10 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
     pendingSignal = 0;
     status = WaitFor(pid);
     if (!WIFSTOPPED(status)) return Record(status, result);
-    const int event = status >> 16;
-    if (event == 0) {
+    if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
       pendingSignal = WSTOPSIG(status);  // an ordinary signal: deliver it
       continue;
     }
-    if (event == PTRACE_EVENT_EXEC) started = true;
-    // Before its exec the child only reports why the exec failed, and ends.
-    if (event != PTRACE_EVENT_SECCOMP || !started) continue;
     __ptrace_syscall_info info;
     if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
       Fail("PTRACE_GET_SYSCALL_INFO");
@@ -316,8 +307,12 @@ std::string ChildResult::Describe() const {
 }
 
 ChildResult RunChild(const ChildRun& run) {
-  // Everything the child needs is prepared before the fork: until its exec
-  // the child makes only system calls.
+  // Everything the child needs is prepared before the vfork: the child shares
+  // this process's memory until its exec and only makes system calls, but
+  // for the report of a step that failed. Nothing between the vfork and the
+  // exec may stop the child for its tracer, this process, which vfork holds
+  // until then. vfork rather than fork: the tests that start the converter
+  // for each of many kill points took twice as long with fork.
   const std::vector<std::string> environment = ChildEnvironment(run.traced);
   std::vector<char*> envp;
   for (const std::string& variable : environment)
@@ -336,33 +331,33 @@ ChildResult RunChild(const ChildRun& run) {
   unlink(outputName.c_str());
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (input < 0) Fail("open /dev/null");
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) Fail("pipe2");
 
-  // A fork, not a vfork: a traced child stops for its tracer before its exec
-  // (and after a failed one), which a parent held in vfork could never see.
-  const pid_t pid = fork();
-  if (pid < 0) Fail("fork");
+  volatile StartFailure failure;
+  const pid_t pid = vfork();
+  if (pid < 0) Fail("vfork");
   if (pid == 0) {
     if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) {
-      Abandon(report[1], kRedirect);
+      Abandon(&failure, kRedirect);
     }
-    if (chdir(run.folder.c_str()) != 0) Abandon(report[1], kEnterFolder);
+    if (chdir(run.folder.c_str()) != 0) Abandon(&failure, kEnterFolder);
     if (run.traced) {
-      if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) Abandon(report[1], kAskForTracer);
-      // The tracer sets its options at this stop, before the filter turns
-      // every call into a stop for it.
-      if (raise(SIGSTOP) != 0) Abandon(report[1], kStopForTracer);
-      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) Abandon(report[1], kForbidPrivileges);
+      if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) Abandon(&failure, kAskForTracer);
+      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) Abandon(&failure, kForbidPrivileges);
       if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
-        Abandon(report[1], kFilter);
+        Abandon(&failure, kFilter);
       }
     }
     execve(argv[0], argv, envp.data());
-    Abandon(report[1], kExec);
+    Abandon(&failure, kExec);
   }
   close(input);
-  close(report[1]);
+  if (failure.step >= 0) {
+    WaitFor(pid);
+    close(output);
+    errno = failure.error;
+    Fail("cannot start " + run.program + " in " + run.folder + ": it could not " +
+         kStartStepNames[failure.step]);
+  }
 
   ChildResult result;
   try {
@@ -374,19 +369,8 @@ ChildResult RunChild(const ChildRun& run) {
   } catch (...) {
     ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    close(report[0]);
     close(output);
     throw;
-  }
-  // The child has ended: the report is whole, or empty after an exec.
-  StartFailure failure;
-  const ssize_t reported = read(report[0], &failure, sizeof failure);
-  close(report[0]);
-  if (reported == sizeof failure) {
-    close(output);
-    errno = failure.error;
-    Fail("cannot start " + run.program + " in " + run.folder + ": it could not " +
-         kStartStepNames[failure.step]);
   }
   result.output = ReadAll(output);
   close(output);
