@@ -23,13 +23,15 @@ namespace fs = std::filesystem;
 constexpr unsigned kHangSeconds = 30;
 
 // What RunChild(run) threw, or "returned " and how the child ended; "hung"
-// when it did not return within kHangSeconds. RunChild runs in a process of
-// its own, which an alarm ends, so that a hang cannot hold the test.
+// when it did not return within kHangSeconds. RunChild runs in a process
+// group of its own, which an alarm ends, so that a hang cannot hold the test,
+// and which is killed afterwards, so that no child it left runs on.
 std::string StartOf(const ChildRun& run) {
   int message[2];
   if (pipe2(message, O_CLOEXEC | O_NONBLOCK) != 0) return "no pipe";
   const pid_t runner = fork();
   if (runner == 0) {
+    setpgid(0, 0);
     alarm(kHangSeconds);
     std::string text;
     try {
@@ -41,10 +43,14 @@ std::string StartOf(const ChildRun& run) {
     _exit(write(message[1], text.data(), text.size()) < 0 ? 1 : 0);
   }
   close(message[1]);
-  int status = 0;
-  if (runner < 0 || waitpid(runner, &status, 0) != runner) status = -1;
-  // Read only once the runner has ended: a child that hung before its exec
-  // may still hold the pipe open.
+  siginfo_t end = {};
+  if (runner < 0 || waitid(P_PID, static_cast<id_t>(runner), &end, WEXITED | WNOWAIT) != 0) {
+    close(message[0]);
+    return "no runner";
+  }
+  kill(-runner, SIGKILL);  // while the runner, not yet reaped, keeps its group's number
+  waitpid(runner, nullptr, 0);
+  // The runner has ended: what it wrote is in the pipe.
   std::string text;
   char buffer[1024];
   ssize_t got;
@@ -52,13 +58,13 @@ std::string StartOf(const ChildRun& run) {
     text.append(buffer, static_cast<size_t>(got));
   }
   close(message[0]);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "hung";
+  if (end.si_code == CLD_KILLED && end.si_status == SIGALRM) return "hung";
   return text;
 }
 
 TEST(ChildProcessTest, AChildThatFailsBeforeItsProgramEndsWithTheStepAndItsReason) {
   const TempFolder folder;
-  WriteFile("not-executable", "#!/bin/sh\n");  // mode 0644: no one may run it, root neither
+  WriteFile("not-executable", "#!/bin/sh\n");  // no execute bit: no one may run it, root neither
   const std::string here = folder.path().string();
   const struct {
     std::string program;

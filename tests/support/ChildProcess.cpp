@@ -199,14 +199,23 @@ struct StartFailure {
   int error = 0;
 };
 
-// In the child, which shares this process's memory until its exec: records
-// that `step` failed, and why, for the parent, and ends without a call that
-// would stop it for its tracer, which waits in vfork until it ends.
-[[noreturn]] void Abandon(volatile StartFailure* failure, StartStep step) {
-  failure->error = errno;
-  failure->step = step;
-  syscall(SYS_exit_group, kAbandonedStatus);
-  _exit(127);  // not reached: the filter lets that exit pass
+// In the child, which shares this process's memory until its exec and is
+// traced by it, held in vfork until then: takes the steps to the program
+// and returns the one that failed, errno saying why. Nothing here may stop
+// the child for its tracer: neither a call its filter stops, nor a call of a
+// function that does not return, which a sanitizer prepares with such a
+// call.
+StartStep StartProgram(const ChildRun& run, int input, int output, const sock_fprog& filter,
+                       char* const argv[], char* const envp[]) {
+  if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) return kRedirect;
+  if (chdir(run.folder.c_str()) != 0) return kEnterFolder;
+  if (run.traced) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) return kAskForTracer;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kForbidPrivileges;
+    if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) != 0) return kFilter;
+  }
+  execve(argv[0], argv, envp);
+  return kExec;
 }
 
 // Makes the call the child is stopped at (a seccomp stop) fail with
@@ -336,19 +345,10 @@ ChildResult RunChild(const ChildRun& run) {
   const pid_t pid = vfork();
   if (pid < 0) Fail("vfork");
   if (pid == 0) {
-    if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) {
-      Abandon(&failure, kRedirect);
-    }
-    if (chdir(run.folder.c_str()) != 0) Abandon(&failure, kEnterFolder);
-    if (run.traced) {
-      if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) Abandon(&failure, kAskForTracer);
-      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) Abandon(&failure, kForbidPrivileges);
-      if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
-        Abandon(&failure, kFilter);
-      }
-    }
-    execve(argv[0], argv, envp.data());
-    Abandon(&failure, kExec);
+    failure.step = StartProgram(run, input, output, program, argv, envp.data());
+    failure.error = errno;
+    syscall(SYS_exit_group, kAbandonedStatus);
+    _exit(127);  // not reached: the filter lets that exit pass
   }
   close(input);
   if (failure.step >= 0) {
