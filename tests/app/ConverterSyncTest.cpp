@@ -36,18 +36,19 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 TEST(ConverterSyncTest, DocumentsAreSyncedBeforeTheFirstDeleteInAFolderThatCannotBeRead) {
-  const char* converter = std::getenv("CFG2XCF");
-  ASSERT_NE(converter, nullptr) << "CFG2XCF must name the built converter";
+  const char* built = std::getenv("CFG2XCF");
+  ASSERT_NE(built, nullptr) << "CFG2XCF must name the built converter";
   const TempFolder folder;
+  const fs::path converter = CopyForUnprivileged(built, folder.path());
   const fs::path client = folder.path() / "client";
   fs::create_directories(client / "userpresets");
   WriteFile(client / "jarvui.cfg", LegacyClientConfigBytes(LegacyClientConfig()));
   WriteFile(client / "userpresets/a.cfg", PlaylistWindowLegacy().Bytes());
   fs::permissions(client, fs::perms::owner_write | fs::perms::owner_exec);
-  EXPECT_TRUE(RunUnprivileged(client, [&] {
+  EXPECT_TRUE(RunUnprivileged(folder.path(), [&] {
     ASSERT_NE(access(client.c_str(), R_OK), 0) << "the folder can be read";
     ChildRun run;
-    run.program = converter;
+    run.program = converter.string();
     run.folder = client.string();
     run.traced = true;
     run.keepCalls = true;

@@ -83,17 +83,28 @@ const CallKind kCallKinds[] = {
 #endif
 };
 
+// The exit of a child that failed before its program: a status no program
+// passes to exit_group (the kernel keeps its low byte, 127).
+constexpr uint32_t kAbandonedStatus = 0x5ab0007f;
+
 // The seccomp filter of a traced child: every call stops it for the tracer
-// but the exec that starts the program (made before the tracer can follow
-// seccomp stops) and memory management. Such a call neither touches a file
-// nor changes what a kill leaves behind, so it gets no number of its own: a
-// kill there would leave what a kill at the next numbered call leaves.
+// but the exec that starts the program and the exit of a child whose exec
+// failed (both made before the tracer can follow seccomp stops), and memory
+// management. Such a call neither touches a file nor changes what a kill
+// leaves behind, so it gets no number of its own: a kill there would leave
+// what a kill at the next numbered call leaves.
 // Letting it pass unseen, and stopping only at the entry of the others,
 // keeps the stops of a traced run few. The filter only counts, it guards
 // nothing, so it does not check the calling convention: the native one is
 // the only one the program uses.
 std::vector<sock_filter> TracingFilter() {
   std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(SYS_exit_group), 0, 3),
+      // The low half of exit_group's argument, on a little-endian machine.
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAbandonedStatus, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
   };
   for (const long unseen :
@@ -169,6 +180,44 @@ int WaitFor(pid_t pid) {
   return status;
 }
 
+// Records how the child ended, by itself or by a signal.
+void Record(int status, ChildResult* result) {
+  result->exited = WIFEXITED(status);
+  result->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// The steps of the child between its vfork and its exec, and the one that
+// failed, with its errno.
+enum StartStep { kRedirect, kEnterFolder, kAskForTracer, kForbidPrivileges, kFilter, kExec };
+const char* const kStartStepNames[] = {
+    "redirect its input and output", "enter its folder",           "ask to be traced",
+    "forbid new privileges",         "install its seccomp filter", "exec",
+};
+struct StartFailure {
+  int step = -1;  // -1: none failed
+  int error = 0;
+};
+
+// In the child, which shares this process's memory until its exec and is
+// traced by it, held in vfork until then: takes the steps to the program
+// and returns the one that failed, errno saying why. Nothing here may stop
+// the child for its tracer: neither a call its filter stops, nor a call of a
+// function that does not return, which a sanitizer prepares with such a
+// call.
+StartStep StartProgram(const ChildRun& run, int input, int output, const sock_fprog& filter,
+                       char* const argv[], char* const envp[]) {
+  if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) return kRedirect;
+  if (chdir(run.folder.c_str()) != 0) return kEnterFolder;
+  if (run.traced) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) return kAskForTracer;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kForbidPrivileges;
+    if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) != 0) return kFilter;
+  }
+  execve(argv[0], argv, envp);
+  return kExec;
+}
+
 // Makes the call the child is stopped at (a seccomp stop) fail with
 // `error` without running: a call number of -1 skips the call, which then
 // returns what the return value's register holds (see seccomp(2)).
@@ -191,12 +240,7 @@ void FailCall(pid_t pid, int error) {
 // acting at ChildRun::acts and failing the calls of ChildRun::lacked.
 void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
   int status = WaitFor(pid);
-  if (!WIFSTOPPED(status)) {
-    // It ended before exec (the exec failed: _exit(127)).
-    result->exited = WIFEXITED(status);
-    result->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return;
-  }
+  if (!WIFSTOPPED(status)) return Record(status, result);
   if (ptrace(PTRACE_SETOPTIONS, pid, nullptr,
              reinterpret_cast<void*>(PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL)) != 0) {
     Fail("PTRACE_SETOPTIONS");
@@ -208,15 +252,7 @@ void Trace(pid_t pid, const ChildRun& run, ChildResult* result) {
     }
     pendingSignal = 0;
     status = WaitFor(pid);
-    if (WIFEXITED(status)) {
-      result->exited = true;
-      result->exitStatus = WEXITSTATUS(status);
-      return;
-    }
-    if (WIFSIGNALED(status)) {
-      result->signal = WTERMSIG(status);
-      return;
-    }
+    if (!WIFSTOPPED(status)) return Record(status, result);
     if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
       pendingSignal = WSTOPSIG(status);  // an ordinary signal: deliver it
       continue;
@@ -281,9 +317,11 @@ std::string ChildResult::Describe() const {
 
 ChildResult RunChild(const ChildRun& run) {
   // Everything the child needs is prepared before the vfork: the child shares
-  // this process's memory until its exec and only makes system calls. vfork
-  // rather than fork spares copying this process's (sanitizer-sized) memory
-  // map for every run.
+  // this process's memory until its exec and only makes system calls, but
+  // for the report of a step that failed. Nothing between the vfork and the
+  // exec may stop the child for its tracer, this process, which vfork holds
+  // until then. vfork rather than fork: the tests that start the converter
+  // for each of many kill points took twice as long with fork.
   const std::vector<std::string> environment = ChildEnvironment(run.traced);
   std::vector<char*> envp;
   for (const std::string& variable : environment)
@@ -306,30 +344,30 @@ ChildResult RunChild(const ChildRun& run) {
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (input < 0) Fail("open /dev/null");
 
+  volatile StartFailure failure;
   const pid_t pid = vfork();
   if (pid < 0) Fail("vfork");
   if (pid == 0) {
-    if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0) _exit(126);
-    if (chdir(run.folder.c_str()) != 0) _exit(126);
-    if (run.traced && (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 ||
-                       prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-                       syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)) {
-      _exit(126);
-    }
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+    failure.step = StartProgram(run, input, output, program, argv.data(), envp.data());
+    failure.error = errno;
+    syscall(SYS_exit_group, kAbandonedStatus);
+    _exit(127);  // not reached: the filter lets that exit pass
   }
   close(input);
+  if (failure.step >= 0) {
+    WaitFor(pid);
+    close(output);
+    errno = failure.error;
+    Fail("cannot start " + run.program + " in " + run.folder + ": it could not " +
+         kStartStepNames[failure.step]);
+  }
 
   ChildResult result;
   try {
     if (run.traced) {
       Trace(pid, run, &result);
     } else {
-      const int status = WaitFor(pid);
-      result.exited = WIFEXITED(status);
-      result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      Record(WaitFor(pid), &result);
     }
   } catch (...) {
     ::kill(pid, SIGKILL);

@@ -90,8 +90,10 @@ struct ChildResult {
 };
 
 // Runs the program as described; throws std::runtime_error when it cannot be
-// started or traced. Under ptrace LeakSanitizer cannot stop the world, so
-// leak detection is switched off for traced runs only.
+// traced, or started: the message names the step before the program that
+// failed (entering the folder, the exec, ...) and why. Under ptrace
+// LeakSanitizer cannot stop the world, so leak detection is switched off for
+// traced runs only.
 ChildResult RunChild(const ChildRun& run);
 
 #endif  // CFG2XCF_TESTS_SUPPORT_CHILDPROCESS_H_

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int kPassed = 0;
 constexpr int kFailed = 1;
 constexpr int kNotDropped = 2;
+constexpr int kUnreachable = 3;
 
 // Makes the calling process kUnprivilegedUser for good: groups first, while
 // it may still change them.
@@ -63,7 +65,16 @@ bool RunUnprivileged(const std::filesystem::path& folder, const std::function<vo
                    std::strerror(errno));
       EndChild(kNotDropped);
     }
-    body();
+    if (access(folder.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "user %u cannot reach %s: %s\n", static_cast<unsigned>(geteuid()),
+                   folder.c_str(), std::strerror(errno));
+      EndChild(kUnreachable);
+    }
+    try {
+      body();
+    } catch (const std::exception& exception) {
+      ADD_FAILURE() << "exception: " << exception.what();
+    }
     EndChild(::testing::Test::HasFailure() ? kFailed : kPassed);
   }
   int status = 0;
@@ -78,5 +89,19 @@ bool RunUnprivileged(const std::filesystem::path& folder, const std::function<vo
     return false;
   }
   if (WEXITSTATUS(status) == kNotDropped) ADD_FAILURE() << "the child kept its privileges";
+  if (WEXITSTATUS(status) == kUnreachable) {
+    ADD_FAILURE() << "the child cannot reach " << folder
+                  << ": a folder on its path is closed to it (let TMPDIR name one it may enter)";
+  }
   return WEXITSTATUS(status) == kPassed;
+}
+
+std::filesystem::path CopyForUnprivileged(const std::filesystem::path& program,
+                                          const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path copy = folder / program.filename();
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  return copy;
 }
