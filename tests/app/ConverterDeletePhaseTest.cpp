@@ -496,10 +496,7 @@ const Unwatched kUnwatched[] = {
 // that user may not go.
 void WithInstancesUsedUp(const fs::path& folder, std::string* converter,
                          const std::function<void()>& body) {
-  const fs::path copy = folder / "cfg2xcf";
-  fs::copy_file(*converter, copy, fs::copy_options::overwrite_existing);
-  fs::permissions(copy, fs::perms::owner_all);
-  *converter = copy.string();
+  *converter = CopyForUnprivileged(*converter, folder).string();
   EXPECT_TRUE(RunUnprivileged(folder, [&] {
     std::vector<int> instances;
     int instance;
