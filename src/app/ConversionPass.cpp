@@ -66,12 +66,12 @@ void DropCollidingNames(std::vector<std::string>* names, PassObserver& observer)
 }
 
 // Tidies the current directory, the folder `folder` (see FileOutcome),
-// whose legacy files begin with `legacySignature`, after an interrupted run
-// (see platform::RecoverInterruptedRun) and reports to `observer` every
+// after an interrupted run (see platform::RecoverInterruptedRun) and
+// reports to `observer` every
 // file it deleted or moved and every file that stays aside. Never throws.
-void RecoverFolder(const char* folder, const char* legacySignature, PassObserver& observer) {
+void RecoverFolder(const char* folder, PassObserver& observer) {
   std::vector<platform::TidiedFile> tidied;
-  platform::RecoverInterruptedRun({legacySignature, kDocumentHead}, &tidied);
+  platform::RecoverInterruptedRun(kDocumentHead, &tidied);
   for (const platform::TidiedFile& file : tidied) {
     if (file.kind == platform::TidiedFile::Kind::kLeftAside) {
       FileOutcome stays;
@@ -398,7 +398,7 @@ std::vector<std::string> ListLegacyPresets(PassObserver& observer) {
 }
 
 void RunConversionPass(const ConverterKinds& converters, PassObserver& observer) {
-  RecoverFolder("", converters.clientConfigSignature, observer);
+  RecoverFolder("", observer);
   ConvertedFile client;
   ConvertFolder(
       converters.clientConfig, "", 1, [](size_t) { return kClientConfigFile; }, false, &client,
@@ -413,7 +413,7 @@ void RunConversionPass(const ConverterKinds& converters, PassObserver& observer)
     if (PresetFolderExists()) observer.FolderKept(notEntered);
     return;
   }
-  RecoverFolder(kPresetFolder, converters.presetSignature, observer);
+  RecoverFolder(kPresetFolder, observer);
   const std::vector<std::string> presets = ListLegacyPresets(observer);
   std::vector<ConvertedFile> converted(presets.size());
   ConvertFolder(

@@ -4,5 +4,4 @@
 #include "playlistwindow/PlaylistWindowConfig.h"
 
 const ConverterKinds kLegacyConverters{&ConvertWithModel<ClientConfig>,
-                                       &ConvertWithModel<PlaylistWindowConfig>,
-                                       kClientConfigSignature, kPresetSignature};
+                                       &ConvertWithModel<PlaylistWindowConfig>};

@@ -25,9 +25,6 @@ using LegacyFileConverter = bool (*)(const char* legacyName, LegacyRead* read,
 struct ConverterKinds {
   LegacyFileConverter clientConfig;  // kClientConfigFile, in the client folder
   LegacyFileConverter preset;        // each *.cfg of kPresetFolder
-  // The bytes each kind of legacy file begins with.
-  const char* clientConfigSignature;
-  const char* presetSignature;
 };
 
 // The LegacyFileConverter of the model class `Model`, which follows the

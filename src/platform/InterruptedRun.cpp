@@ -22,10 +22,10 @@ bool IsRegularFile(Platform& fs, const char* name) {
   return IsRegularFile(fs.InspectTarget(name, &ignored));
 }
 
-// Whether the regular file `name` (never a link) begins with `head`, or,
-// when `prefixCounts`, holds a part of it that a write cut short would have
-// left: `head`'s first bytes, as many as the file has.
-bool BeginsWith(Platform& fs, const char* name, std::string_view head, bool prefixCounts) {
+// Whether the regular file `name` (never a link) begins with `head`, or
+// holds a part of it that a write cut short would have left: `head`'s first
+// bytes, as many as the file has.
+bool BeginsWith(Platform& fs, const char* name, std::string_view head) {
   if (!IsRegularFile(fs, name)) return false;
   FileIdentity ignored;
   OpenFailure failure;
@@ -43,8 +43,7 @@ bool BeginsWith(Platform& fs, const char* name, std::string_view head, bool pref
     have += done;
   }
   fs.Close(file);
-  return !failed && (have == head.size() || prefixCounts) &&
-         std::memcmp(bytes, head.data(), have) == 0;
+  return !failed && std::memcmp(bytes, head.data(), have) == 0;
 }
 
 // Whether the names `a` and `b`, neither of them a link, are two names of
@@ -79,7 +78,7 @@ bool MoveBack(Platform& fs, const char* aside, const char* name, int* error) {
   return AreOneFile(fs, aside, name) && fs.DeleteFile(aside);
 }
 
-void DeleteTemporaries(Platform& fs, const ResidueSigns& signs, std::vector<TidiedFile>* tidied) {
+void DeleteTemporaries(Platform& fs, const char* documentHead, std::vector<TidiedFile>* tidied) {
   std::vector<std::string> names;
   try {
     fs.ListCurrentDir(&names);
@@ -88,7 +87,7 @@ void DeleteTemporaries(Platform& fs, const ResidueSigns& signs, std::vector<Tidi
   }
   std::sort(names.begin(), names.end());  // the order of the lines, whatever the listing's
   for (const std::string& name : names) {
-    if (IsTemporaryName(name) && BeginsWith(fs, name.c_str(), signs.documentHead, true) &&
+    if (IsTemporaryName(name) && BeginsWith(fs, name.c_str(), documentHead) &&
         fs.DeleteFile(name.c_str())) {
       try {
         tidied->push_back({TidiedFile::Kind::kTemporaryDeleted, name, 0});
@@ -99,12 +98,14 @@ void DeleteTemporaries(Platform& fs, const ResidueSigns& signs, std::vector<Tidi
   }
 }
 
-void MoveFilesBack(Platform& fs, const ResidueSigns& signs, std::vector<TidiedFile>* tidied) {
+void MoveFilesBack(Platform& fs, std::vector<TidiedFile>* tidied) {
   std::vector<std::string> names;
   try {
-    if (!fs.ListAsideFolder(&names)) return;
+    // A listing cut short by memory running out still has its names moved
+    // back.
+    if (!fs.ListAsideFolder(&names) && names.empty()) return;
   } catch (...) {
-    // Whatever was listed before memory ran out is still moved back.
+    // As a listing cut short.
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
@@ -115,7 +116,9 @@ void MoveFilesBack(Platform& fs, const ResidueSigns& signs, std::vector<TidiedFi
         continue;
       }
       TidiedFile file{TidiedFile::Kind::kMovedBack, AsidePath(name), 0};
-      if (!BeginsWith(fs, file.name.c_str(), signs.legacySignature, false)) continue;
+      FileAttributes ignored;
+      const TargetKind kind = fs.InspectTarget(file.name.c_str(), &ignored);
+      if (!IsRegularFile(kind) && kind != TargetKind::kLink) continue;
       if (!MoveBack(fs, file.name.c_str(), name.c_str(), &file.error)) {
         file.kind = TidiedFile::Kind::kLeftAside;
       }
@@ -135,10 +138,10 @@ std::string NameBeforeAside(const std::string& asidePath) {
   return asidePath.substr(sizeof kAsideFolder);
 }
 
-void RecoverInterruptedRun(const ResidueSigns& signs, std::vector<TidiedFile>* tidied) {
+void RecoverInterruptedRun(const char* documentHead, std::vector<TidiedFile>* tidied) {
   Platform& fs = CurrentPlatform();
-  DeleteTemporaries(fs, signs, tidied);
-  MoveFilesBack(fs, signs, tidied);
+  DeleteTemporaries(fs, documentHead, tidied);
+  MoveFilesBack(fs, tidied);
 }
 
 }  // namespace platform

@@ -15,14 +15,6 @@ std::string AsidePath(const std::string& name);
 // `asidePath` (see AsidePath). Throws std::bad_alloc.
 std::string NameBeforeAside(const std::string& asidePath);
 
-// What marks a file of a folder as the converter's own residue, as only the
-// converter's files can be: the signature every legacy file of the folder
-// begins with, and the first line of every document the converter writes.
-struct ResidueSigns {
-  const char* legacySignature;
-  const char* documentHead;
-};
-
 // One file the tidy-up of an interrupted run dealt with.
 struct TidiedFile {
   enum class Kind {
@@ -39,23 +31,24 @@ struct TidiedFile {
 
 // Tidies the current directory after a run that was interrupted there, so
 // that this run starts as if none had been, touching only what can be
-// nothing but the converter's residue, as `signs` tells it: deletes every
-// temporary (see IsTemporaryName) that is a regular file whose bytes
-// begin a document, which holds no settings that are not elsewhere, and
-// moves every regular file of the converter's own scratch folder (see
-// Platform::ListAsideFolder) whose name ends in ".cfg" and whose bytes
-// begin with the legacy signature back to its name, never over a file
-// there, where the listing that follows finds it; then removes the scratch
-// folder when it is empty. A file left aside and a second name of it under
-// its own name are one file: the aside name goes. A file left aside that
+// nothing but the converter's residue: deletes every temporary (see
+// IsTemporaryName) that is a regular file whose bytes begin a document (or
+// are the start of `documentHead`, the first line of every document), which
+// holds no settings that are not elsewhere, and moves every regular file or
+// link of the converter's own scratch folder (see Platform::ListAsideFolder)
+// whose name ends in ".cfg" back to its name, never over an entry there,
+// where the listing that follows finds it; then removes the scratch folder
+// when it is empty. Only a run moves files into its own scratch folder, and
+// only legacy files. A file left aside and a second name of it under its
+// own name are one file: the aside name goes. A file left aside that
 // cannot be moved back stays aside: it is never deleted, as it may be the
-// only copy of its settings. Links, folders and special files, and files
-// without the signs, are left alone, whatever their names. Each file dealt
-// with is appended to `*tidied`, in the order it was. Deleting the
-// temporary of a run still going is safe: its rename then fails and it
-// keeps its legacy file. Never throws; when memory runs out, a file that
-// was tidied or stays aside may go unnamed.
-void RecoverInterruptedRun(const ResidueSigns& signs, std::vector<TidiedFile>* tidied);
+// only copy of its settings. Folders and special files, and temporaries
+// without the document's first bytes, are left alone, whatever their
+// names. Each file dealt with is appended to `*tidied`, in the order it
+// was. Deleting the temporary of a run still going is safe: its rename then
+// fails and it keeps its legacy file. Never throws; when memory runs out, a
+// file that was tidied or stays aside may go unnamed.
+void RecoverInterruptedRun(const char* documentHead, std::vector<TidiedFile>* tidied);
 
 }  // namespace platform
 

@@ -579,12 +579,14 @@ class PosixPlatform final : public Platform {
   }
 
   // Copies the regular file `from` (never a link) to a new file `to`, made
-  // exclusively, so that it never replaces an entry there, with the
-  // permission bits and modification time of `from`, synced; then removes
-  // `from`, unless an entry saved over `to` meanwhile took the copy's place
-  // (both are kept then). A copy that fails is removed while `to` still
-  // holds it. False, with errno, when `to` was taken or the copy failed.
-  static bool CopyIfFree(const char* from, const char* to) {
+  // exclusively, so that it never replaces an entry there, with the owner
+  // (where the process may give it), permission bits and modification time
+  // of `from`, synced, and its entry made durable in its folder; only then
+  // removes `from`, unless an entry saved over `to` meanwhile took the
+  // copy's place (both are kept then): a power cut never finds the file
+  // under neither name. A copy that fails is removed while `to` still holds
+  // it. False, with errno, when `to` was taken or the copy failed.
+  bool CopyIfFree(const char* from, const char* to) {
     const int in = open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) return false;
     struct stat source;
@@ -601,8 +603,9 @@ class PosixPlatform final : public Platform {
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     errno = EIO;  // what a copy that fails without an error of its own reports
+    if (geteuid() == 0) (void)!fchown(out, source.st_uid, source.st_gid);
     bool copied = CopyBytes(in, out) && fchmod(out, source.st_mode & 07777) == 0 &&
-                  futimens(out, times) == 0 && fsync(out) == 0;
+                  futimens(out, times) == 0 && fsync(out) == 0 && SyncDirectoryOf(to);
     const int error = errno;
     struct stat made;
     struct stat named;

@@ -201,8 +201,7 @@ TEST_F(ConversionPassMemoryTest, MemoryRunningOutCostsOnlyTheFileBeingConverted)
           },
           [&] {
             try {
-              RunConversionPass({&ConvertWithModel<Client>, &ConvertWithModel<Preset>,
-                                 kClientConfigSignature, kPresetSignature});
+              RunConversionPass({&ConvertWithModel<Client>, &ConvertWithModel<Preset>});
             } catch (const std::bad_alloc&) {
               // The pass gives up on the presets; what it did stays.
             }

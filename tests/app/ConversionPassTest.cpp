@@ -534,15 +534,13 @@ void ExpectAnErrorCostsOnlyItsFile() {
   fs::create_directory("userpresets");
   WriteFile("userpresets/a.cfg", Legacy("A"));
   const LegacyFileConverter throwing = &ConvertWithModel<Converter>;
-  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset,
-                                     StandInConverter::kSignature, StandInConverter::kSignature}));
+  EXPECT_NO_THROW(RunConversionPass({throwing, kStandInConverters.preset}));
   EXPECT_EQ(ReadFile("jarvui.cfg"), Legacy("main"));
   EXPECT_EQ(ListFolder("userpresets"), Names{"a.xcf"});
 
   WriteFile("userpresets/b.cfg", Legacy("B"));
   WriteFile("userpresets/c.cfg", Legacy("C"));
-  EXPECT_NO_THROW(RunConversionPass({kStandInConverters.clientConfig, throwing,
-                                     StandInConverter::kSignature, StandInConverter::kSignature}));
+  EXPECT_NO_THROW(RunConversionPass({kStandInConverters.clientConfig, throwing}));
   EXPECT_EQ(ListFolder("."), (Names{"jarvui.xcf", "userpresets"}));
   EXPECT_EQ(ListFolder("userpresets"), (Names{"a.xcf", "b.cfg", "c.cfg"}));
   EXPECT_EQ(ReadFile("userpresets/b.cfg"), Legacy("B"));

@@ -546,9 +546,8 @@ TEST(PosixSupportCommandsTest, WhatAnInterruptedRunLeftIsReportedAsTheRealRunMee
 
 // The tidy-up touches only what can be nothing but the converter's own
 // residue: a scratch folder that is a link, or one another user owns, and
-// the files in it, stay as they are, and so do links and folders in the
-// converter's own scratch folder and files there that do not begin with a
-// legacy signature; so do a temporary's name that is a link and one that
+// the files in it, stay as they are, and so do folders in the converter's
+// own scratch folder; so do a temporary's name that is a link and one that
 // is a folder. The files of a user's own stay, and the presets beside them
 // are converted.
 TEST(PosixSupportCommandsTest, TheTidyUpLeavesAUsersOwnFilesAlone) {
@@ -557,8 +556,6 @@ TEST(PosixSupportCommandsTest, TheTidyUpLeavesAUsersOwnFilesAlone) {
   fs::create_directories("elsewhere");
   const std::string legacy = StandInConverter::Legacy("old");
   WriteFile("elsewhere/old.cfg", legacy);
-  WriteFile("userpresets/.cfg2xcf-aside/notes.cfg", "a user's own notes");
-  fs::create_symlink("../../elsewhere/old.cfg", "userpresets/.cfg2xcf-aside/linked.cfg");
   fs::create_directories("userpresets/.cfg2xcf-aside/folder.cfg");
   fs::create_symlink("elsewhere", ".cfg2xcf-aside");
   WriteFile("elsewhere/jarvui.cfg", legacy);
@@ -578,7 +575,6 @@ TEST(PosixSupportCommandsTest, TheTidyUpLeavesAUsersOwnFilesAlone) {
   expected.erase("userpresets/a.cfg");
   EXPECT_TRUE(after == expected);
   EXPECT_TRUE(fs::is_symlink("userpresets/.cfg2xcf-4.tmp"));
-  EXPECT_TRUE(fs::is_symlink("userpresets/.cfg2xcf-aside/linked.cfg"));
   EXPECT_TRUE(fs::is_symlink(".cfg2xcf-aside"));
 
   // A scratch folder of another user is not the converter's: its file stays
@@ -602,6 +598,30 @@ TEST(PosixSupportCommandsTest, TheTidyUpLeavesAUsersOwnFilesAlone) {
   EXPECT_EQ(ListFolder("userpresets"),
             (std::vector<std::string>{".cfg2xcf-aside", "c.cfg", "c.xcf"}));
   EXPECT_EQ(ListFolder("userpresets/.cfg2xcf-aside"), std::vector<std::string>{"b.cfg"});
+}
+
+// Whatever a run moved into its own scratch folder under a legacy name is
+// moved back: a link to a preset elsewhere, which is then converted and
+// goes as any link does, and a file whose bytes were cut short meanwhile,
+// which then stays under its name, as a file of its content does.
+TEST(PosixSupportCommandsTest, EveryLegacyNameLeftAsideComesBack) {
+  TempFolder folder;
+  fs::create_directories("userpresets/.cfg2xcf-aside");
+  fs::create_directories("elsewhere");
+  WriteFile("elsewhere/old.cfg", StandInConverter::Legacy("old"));
+  fs::create_symlink(fs::absolute("elsewhere/old.cfg"), "userpresets/.cfg2xcf-aside/linked.cfg");
+  WriteFile("userpresets/.cfg2xcf-aside/cut.cfg", "");
+  ExpectDryRunToForetellTheRealRun(
+      "",
+      "move userpresets/.cfg2xcf-aside/cut.cfg back to userpresets/cut.cfg, where an interrupted "
+      "run left it aside\n"
+      "move userpresets/.cfg2xcf-aside/linked.cfg back to userpresets/linked.cfg, where an "
+      "interrupted run left it aside\n"
+      "keep userpresets/cut.cfg: empty\n"
+      "convert userpresets/linked.cfg to userpresets/linked.xcf\n",
+      kExitFilesKept);
+  EXPECT_EQ(ListFolder("userpresets"), (std::vector<std::string>{"cut.cfg", "linked.xcf"}));
+  EXPECT_EQ(ReadFile("elsewhere/old.cfg"), StandInConverter::Legacy("old"));
 }
 
 // The presets of a folder the pass cannot enter stay, and the report says

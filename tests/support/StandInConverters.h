@@ -6,8 +6,7 @@
 
 // The stand-in converter for both kinds of legacy file, so that the pass
 // runs without the real converters; for the tests that link the pass.
-inline const ConverterKinds kStandInConverters{
-    &ConvertWithModel<StandInConverter>, &ConvertWithModel<StandInConverter>,
-    StandInConverter::kSignature, StandInConverter::kSignature};
+inline const ConverterKinds kStandInConverters{&ConvertWithModel<StandInConverter>,
+                                               &ConvertWithModel<StandInConverter>};
 
 #endif  // CFG2XCF_TESTS_SUPPORT_STANDINCONVERTERS_H_
