@@ -123,7 +123,29 @@ struct ConvertedFile {
   bool replacedOlder = false;  // its document replaced an older one
   bool deleted = false;        // the legacy file was deleted
   int deleteError = 0;         // the error of its delete, when that failed
+  KeptReason keptFor = KeptReason::kNotDeleted;  // why, when its delete failed
 };
+
+// Why the legacy file `name` of the current directory stays after its
+// delete failed with `error`: a name taken in the scratch folder is an
+// older copy of the file in the way, which its own line names; a file the
+// delete moved aside and could not move back is no longer under its name,
+// and its line says where it is. Never throws.
+KeptReason NotDeletedReason(const char* name, int error) {
+  if (platform::IsNameTaken(error)) return KeptReason::kAsideTaken;
+  platform::Platform& fs = platform::CurrentPlatform();
+  platform::FileAttributes ignored;
+  try {
+    if (fs.InspectTarget(name, &ignored) == platform::TargetKind::kMissing &&
+        fs.InspectTarget(platform::AsidePath(name).c_str(), &ignored) !=
+            platform::TargetKind::kMissing) {
+      return KeptReason::kStaysAside;
+    }
+  } catch (const std::bad_alloc&) {
+    // Said as a delete that failed.
+  }
+  return KeptReason::kNotDeleted;
+}
 
 // The reason a legacy file stays whose document was refused or failed as
 // `result` says.
@@ -308,15 +330,15 @@ void DeleteConvertedLegacyFiles(ConvertedFile* converted, size_t count, const ch
     platform::RecordError(0);
     file.deleted = fs.DeleteFileIfUnchanged(file.legacyName, file.readFile);
     file.deleteError = file.deleted ? 0 : platform::LastError();
+    if (!file.deleted) file.keptFor = NotDeletedReason(file.legacyName, file.deleteError);
     deletedAny = deletedAny || file.deleted;
   }
   const std::optional<int> syncError = SyncDeletes(folderEntry, deletedAny);
   for (size_t i = 0; i < count; ++i) {
-    // A name taken in the scratch folder is an older copy of the file in
-    // the way, which its own line names.
-    const bool asideTaken = platform::IsNameTaken(converted[i].deleteError);
-    ReportDelete(converted[i], folder, asideTaken ? KeptReason::kAsideTaken : KeptReason::kNotDeleted,
-                 asideTaken ? 0 : converted[i].deleteError, syncError, observer);
+    const ConvertedFile& file = converted[i];
+    ReportDelete(file, folder, file.keptFor,
+                 file.keptFor == KeptReason::kAsideTaken ? 0 : file.deleteError, syncError,
+                 observer);
   }
 }
 

@@ -13,6 +13,7 @@ enum class KeptReason {
   kNotStored,        // creating, writing, syncing or renaming its document failed
   kNotDeleted,       // changed since it was read, or its delete failed
   kAsideTaken,       // its delete found its aside name taken, by a file left aside
+  kStaysAside,       // its delete moved it aside and could not move it back
   kNoAsideFolder,    // the scratch folder its delete needs could not be had
   kFolderNotSynced,  // the folder sync that makes its document durable failed
 };

@@ -142,6 +142,13 @@ std::string KeptText(const FileOutcome& outcome) {
              " holds what was read from this newer file, which stays: move the older " + aside +
              " away or delete it, then run again";
     }
+    case KeptReason::kStaysAside:
+      // The next run's tidy-up moves it back before it converts.
+      return (reason.empty() ? "changed since it was read, or could not be deleted"
+                             : "could not be deleted" + reason) +
+             "; it stays at " + PathOf(outcome.folder, platform::AsidePath(outcome.name)) +
+             ", as it could not be moved back, until the next run moves it back; " + document() +
+             " holds what was read";
     case KeptReason::kNoAsideFolder:
       return "could not be deleted, as the scratch folder " +
              PathOf(outcome.folder, platform::kAsideFolder) +

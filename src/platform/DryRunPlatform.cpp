@@ -74,8 +74,11 @@ TargetKind DryRunPlatform::InspectTarget(const char* path, FileAttributes* attri
 }
 
 // The real run makes the folder where none is, or takes the converter's
-// own one.
+// own one; on Windows it needs none.
 bool DryRunPlatform::MakeAsideFolder() {
+#ifdef _WIN32
+  return target().MakeAsideFolder();  // which makes nothing
+#else
   std::vector<std::string> ignored;
   FileAttributes attributes;
   try {
@@ -88,6 +91,7 @@ bool DryRunPlatform::MakeAsideFolder() {
   }
   RecordError(EEXIST);  // as the real make says of a name taken
   return false;
+#endif
 }
 
 bool DryRunPlatform::RemoveAsideFolder() { return true; }
@@ -228,7 +232,7 @@ bool DryRunPlatform::Rename(const char*, const char* to) { return target().MayCh
 bool DryRunPlatform::RenameNoReplace(const char* from, const char* to) {
   FileAttributes ignored;
   if (target().InspectTarget(to, &ignored) != TargetKind::kMissing ||
-      !target().MayChangeEntry(from) || !target().MayChangeEntry(to)) {
+      !target().MayChangeEntry(from) || !target().MayCreateEntry(to)) {
     return false;
   }
   try {

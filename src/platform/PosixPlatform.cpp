@@ -258,12 +258,7 @@ class PosixPlatform final : public Platform {
       RecordError(ENAMETOOLONG);
       return false;
     }
-    // A run that ended meanwhile may have removed the scratch folder it
-    // shared with this one: it is made again, once.
-    if (!MoveAside(name, aside) && !(errno == ENOENT && lstat(name, &info) == 0 &&
-                                     MakeAsideFolder() && MoveAside(name, aside))) {
-      return Failed();
-    }
+    if (!MoveAside(name, aside) && !MoveAsideAgain(name, aside)) return false;
     int error = 0;
     char target[PATH_MAX];
     const char* const moved = MovedFile(aside, link, target);
@@ -281,6 +276,26 @@ class PosixPlatform final : public Platform {
     RenameNoReplace(aside, name);
     RecordError(error);  // why the delete failed, not how the move back went
     return false;
+  }
+
+  // Moves `name` to `aside` once more after its move aside failed with
+  // errno: a run that ended meanwhile may have removed the scratch folder it
+  // shared with this one, which is then made again, once. False, with the
+  // last error recorded: 0 when the file is gone (a file changed), ENOTDIR
+  // when the scratch folder's name is taken by what is not the converter's
+  // own folder, so that it is not taken for a file in the way there.
+  bool MoveAsideAgain(const char* name, const char* aside) {
+    if (errno != ENOENT) return Failed();
+    struct stat info;
+    if (lstat(name, &info) != 0) {
+      RecordError(errno == ENOENT ? 0 : errno);
+      return false;
+    }
+    if (!MakeAsideFolder()) {
+      if (LastError() == EEXIST) RecordError(ENOTDIR);
+      return false;
+    }
+    return MoveAside(name, aside) || Failed();
   }
 
   // Taken only when it is a real folder of this user, as ListAsideFolder
