@@ -332,6 +332,39 @@ TEST_F(ConverterKillTest, EveryKillKeepsEachSettingsFileAndARerunFinishesTheJob)
   findings.Report(killPoints.size());
 }
 
+
+// The numbers of the calls of `calls`, a whole run's, that tidy up after an
+// interrupted run: from the first call to the first open of the client
+// configuration for its conversion, and from the change into the preset
+// folder to the first open of a preset there. The calls between and after
+// them convert and delete, as in a run with nothing to tidy, whose every
+// call the sweep above kills at. All of them when those calls are not
+// found.
+std::vector<uint64_t> TidyUpCalls(const std::vector<SystemCall>& calls) {
+  const auto opens = [](const SystemCall& call, bool preset) {
+    return call.name == "openat" &&
+           (preset ? call.path.find('/') == std::string::npos &&
+                         call.path.size() > 4 &&
+                         call.path.compare(call.path.size() - 4, 4, ".cfg") == 0
+                   : call.path == "jarvui.cfg");
+  };
+  const auto clientRead =
+      std::find_if(calls.begin(), calls.end(), [&](const SystemCall& c) { return opens(c, false); });
+  const auto intoPresets = std::find_if(clientRead, calls.end(), [](const SystemCall& c) {
+    return c.name == "chdir" && c.path == "userpresets";
+  });
+  const auto presetRead =
+      std::find_if(intoPresets, calls.end(), [&](const SystemCall& c) { return opens(c, true); });
+  std::vector<uint64_t> numbers;
+  for (const SystemCall& call : calls) {
+    const bool tidying = presetRead == calls.end() ||
+                         call.number <= clientRead->number ||
+                         (call.number >= intoPresets->number && call.number <= presetRead->number);
+    if (tidying) numbers.push_back(call.number);
+  }
+  return numbers;
+}
+
 // A run killed between the moves aside and the deletes left the client
 // configuration and two presets (the one of the longest name among them)
 // in the scratch folders, their documents stored. The run that tidies
@@ -369,7 +402,8 @@ TEST_F(ConverterKillTest, EveryKillOfTheTidyUpKeepsEachSettingsFileAndARerunFini
   CheckFinished(ReadTree(run_), "the tidying run", "none", &findings);
 
   int bothKept = 0, temporaryKept = 0;
-  for (uint64_t killAt = 1; killAt <= counted.calls.size(); ++killAt) {
+  const std::vector<uint64_t> killPoints = TidyUpCalls(counted.calls);
+  for (const uint64_t killAt : killPoints) {
     writeInterrupted();
     ChildRun killing;
     killing.traced = true;
@@ -381,7 +415,7 @@ TEST_F(ConverterKillTest, EveryKillOfTheTidyUpKeepsEachSettingsFileAndARerunFini
     Rerun(point, &findings);
     CheckFinished(ReadTree(run_), "the rerun", point, &findings);
   }
-  findings.Report(counted.calls.size());
+  findings.Report(killPoints.size());
 }
 
 }  // namespace
