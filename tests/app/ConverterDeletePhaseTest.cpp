@@ -639,7 +639,9 @@ TEST_F(ConverterDeletePhaseTest, AWriteBehindManyEarlierEventsIsSeen) {
 
 // An unlink of the moved file that fails (here with EBUSY) puts the file
 // back under its name, and the report line of a verbose run carries the
-// system's words for the unlink's error.
+// system's words for the unlink's error. When the move back fails too (here
+// with EIO), the file is no longer under its name: the line says where it
+// stays, and the next run moves it back and converts it.
 TEST_F(ConverterDeletePhaseTest, AFailedUnlinkIsReportedWithItsError) {
   WriteTree(run_, check_.legacy);
   ChildRun verbose;
@@ -654,7 +656,6 @@ TEST_F(ConverterDeletePhaseTest, AFailedUnlinkIsReportedWithItsError) {
   ASSERT_NE(unlink, counted.calls.end());
 
   WriteTree(run_, check_.legacy);
-  verbose.keepCalls = false;
   verbose.acts = {{unlink->number, nullptr, EBUSY}};
   const ChildResult result = Run(verbose);
   ASSERT_EQ(result.actedAt.size(), 1u) << result.Describe();
@@ -664,51 +665,26 @@ TEST_F(ConverterDeletePhaseTest, AFailedUnlinkIsReportedWithItsError) {
   EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
   EXPECT_TRUE(ReadFile(run_ / kPreset.path) == check_.legacy.at(kPreset.path));
   EXPECT_FALSE(fs::exists(run_ / AsideName(kPreset.path)));
-}
 
-// A file the delete moved aside and then could not move back (its unlink
-// failed, then the move back, here with EIO) is no longer under its name:
-// the line of a verbose run says where it stays, and the next run moves it
-// back and converts it.
-TEST_F(ConverterDeletePhaseTest, AFileThatCannotBeMovedBackIsSaidToStayAside) {
-  WriteTree(run_, check_.legacy);
-  ChildRun verbose;
-  verbose.traced = true;
-  verbose.keepCalls = true;
-  verbose.arguments = {"--verbose"};
-  const ChildResult counted = Run(verbose);
-  ASSERT_TRUE(counted.exited && counted.exitStatus == 0) << counted.Describe();
-  const auto unlink = std::find_if(
-      counted.calls.begin(), counted.calls.end(),
-      [](const SystemCall& c) { return c.name == "unlink" && c.path == AsideName(kPreset.name); });
-  ASSERT_NE(unlink, counted.calls.end());
-
-  WriteTree(run_, check_.legacy);
-  verbose.keepCalls = true;
-  verbose.acts = {{unlink->number, nullptr, EBUSY}};
-  const ChildResult failedUnlink = Run(verbose);
-  const auto moveBack = std::find_if(
-      failedUnlink.calls.begin(), failedUnlink.calls.end(), [&](const SystemCall& c) {
+  const auto moveBack =
+      std::find_if(result.calls.begin(), result.calls.end(), [&](const SystemCall& c) {
         return c.number > unlink->number && c.name == "renameat2";
       });
-  ASSERT_NE(moveBack, failedUnlink.calls.end()) << failedUnlink.Describe();
-
+  ASSERT_NE(moveBack, result.calls.end()) << result.Describe();
   WriteTree(run_, check_.legacy);
   verbose.keepCalls = false;
   verbose.acts = {{unlink->number, nullptr, EBUSY}, {moveBack->number, nullptr, EIO}};
-  const ChildResult result = Run(verbose);
-  ASSERT_EQ(result.actedAt.size(), 2u) << result.Describe();
-  EXPECT_TRUE(result.exited && result.exitStatus == 1) << result.Describe();
+  const ChildResult stuck = Run(verbose);
+  ASSERT_EQ(stuck.actedAt.size(), 2u) << stuck.Describe();
+  EXPECT_TRUE(stuck.exited && stuck.exitStatus == 1) << stuck.Describe();
   const std::string aside = AsideName(kPreset.path);
-  const std::string line = "kept " + kPreset.path + ": could not be deleted: " +
-                           std::strerror(EBUSY) + "; it stays at " + aside;
-  EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+  EXPECT_NE(stuck.output.find(line.substr(0, line.size() - 1) + "; it stays at " + aside),
+            std::string::npos)
+      << stuck.output;
   EXPECT_FALSE(fs::exists(run_ / kPreset.path));
   EXPECT_TRUE(ReadFile(run_ / aside) == check_.legacy.at(kPreset.path));
-
-  ChildRun next;
-  const ChildResult recovered = Run(next);
-  EXPECT_TRUE(recovered.exited && recovered.exitStatus == 0) << recovered.Describe();
+  const ChildResult next = Run(ChildRun{});
+  EXPECT_TRUE(next.exited && next.exitStatus == 0) << next.Describe();
   EXPECT_FALSE(fs::exists(run_ / kPreset.path));
   EXPECT_FALSE(fs::exists(run_ / aside));
 }
