@@ -28,4 +28,9 @@ bool HoldsBytesRead(Platform& platform, FileHandle file, const FileIdentity& rea
   return total == read.size && digest.value() == read.contentDigest;
 }
 
+bool HoldsWhatWasRead(Platform& platform, FileHandle file, const FileIdentity& now,
+                      const FileIdentity& read) {
+  return now.IsSameFileAndTimes(read) && HoldsBytesRead(platform, file, read);
+}
+
 }  // namespace platform

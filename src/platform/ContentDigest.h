@@ -35,6 +35,15 @@ class ContentDigest {
 // file's size.
 bool HoldsBytesRead(Platform& platform, FileHandle file, const FileIdentity& read);
 
+// Whether the open `file`, which `now` describes, is the file `read`
+// describes holding the bytes read of it: the same file, size and
+// modification time (see FileIdentity::IsSameFileAndTimes), and, read from
+// its position to its end, the same bytes (see HoldsBytesRead). Its change
+// time is not compared: a hard link of the file added or removed sets it
+// too, and the digest shows a change of the bytes.
+bool HoldsWhatWasRead(Platform& platform, FileHandle file, const FileIdentity& now,
+                      const FileIdentity& read);
+
 }  // namespace platform
 
 #endif  // CFG2XCF_PLATFORM_CONTENTDIGEST_H_

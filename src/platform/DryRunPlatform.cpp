@@ -133,8 +133,7 @@ bool DryRunPlatform::DeleteFileIfUnchanged(const char* name, const FileIdentity&
     return false;
   }
   RecordError(0);  // a file found changed is no system error
-  const bool unchanged =
-      now.IsSameFileAndTimes(identity) && HoldsBytesRead(target(), file, identity);
+  const bool unchanged = HoldsWhatWasRead(target(), file, now, identity);
   target().Close(file);
   if (!unchanged) return false;
   const char* real = RealName(name);

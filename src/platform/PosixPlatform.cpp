@@ -264,7 +264,7 @@ class PosixPlatform final : public Platform {
     const char* const moved = MovedFile(aside, link, target);
     if (moved == nullptr) {
       error = errno;
-    } else if (!HoldsWhatWasRead(moved, identity, &info)) {
+    } else if (!MovedFileHoldsWhatWasRead(moved, identity, &info)) {
       error = LastError();
     } else if (!watch.SawChange()) {
       if (unlink(aside) == 0) {
@@ -533,14 +533,14 @@ class PosixPlatform final : public Platform {
   // systems, and so does a new or removed hard link; the digest shows a
   // change of the bytes. `*info` describes the file as it was opened. When
   // false, the last error is that of the call that failed, or 0.
-  bool HoldsWhatWasRead(const char* moved, const FileIdentity& identity, struct stat* info) {
+  bool MovedFileHoldsWhatWasRead(const char* moved, const FileIdentity& identity,
+                                 struct stat* info) {
     const int fd = open(moved, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Failed();
     RecordError(0);
     struct stat after;
     const bool holds = (fstat(fd, info) == 0 || Failed()) && S_ISREG(info->st_mode) &&
-                       IdentityOf(*info).IsSameFileAndTimes(identity) &&
-                       HoldsBytesRead(*this, Handle(fd), identity) &&
+                       HoldsWhatWasRead(*this, Handle(fd), IdentityOf(*info), identity) &&
                        (fstat(fd, &after) == 0 || Failed()) &&
                        IdentityOf(after) == IdentityOf(*info);
     close(fd);

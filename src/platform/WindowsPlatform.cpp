@@ -394,12 +394,12 @@ class WindowsPlatform final : public Platform {
     if (unchanged && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       const HANDLE target = OpenExisting(wide.Get(), FILE_READ_ATTRIBUTES | FILE_READ_DATA);
       unchanged = target != INVALID_HANDLE_VALUE && IdentifyRegularFile(target, &now) &&
-                  HoldsWhatWasRead(target, now, identity);
+                  HoldsWhatWasRead(*this, Handle(target), now, identity);
       if (target != INVALID_HANDLE_VALUE) CloseHandle(target);
     } else if (unchanged) {
       unchanged = GetFileType(file) == FILE_TYPE_DISK &&
                   (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                  HoldsWhatWasRead(file, now, identity);
+                  HoldsWhatWasRead(*this, Handle(file), now, identity);
     }
     // Its one member, DeleteFile, took the name DeleteFileA from the macro.
     FILE_DISPOSITION_INFO disposition = {TRUE};
@@ -604,15 +604,6 @@ class WindowsPlatform final : public Platform {
   bool SyncDirectoryOf(const char*) override { return true; }
 
  private:
-  // Whether the open `file`, which `now` describes, is the file `identity`
-  // describes and holds the bytes read of it: the same file, size and
-  // modification time, and the same digest of all its bytes, read from its
-  // start. Its change time is not compared: a hard link of the file added
-  // or removed sets it too, and the digest shows a change of the bytes.
-  bool HoldsWhatWasRead(HANDLE file, const FileIdentity& now, const FileIdentity& identity) {
-    return now.IsSameFileAndTimes(identity) && HoldsBytesRead(*this, Handle(file), identity);
-  }
-
   // Appends the names of the entries `pattern` matches, "." and ".."
   // excepted.
   static bool List(const wchar_t* pattern, std::vector<std::string>* names) {
